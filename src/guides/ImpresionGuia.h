@@ -1,0 +1,35 @@
+// Printing a movement guide on its stationery: the movement kind, the captions of both layouts
+// from the guide's row, the animal blocks, and the print command (dialog, preview or print,
+// print log and receipt-book number).
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class Informe;
+
+// A value of the guide's row by field name (NULL for a field the row lacks).
+using ValorGuia = std::function<QVariant(const QString& campo)>;
+
+// "InterDEPA", "InterPROV" or "IntraMUNI" by comparing origin and destination codes.
+QString TipoMovimiento(const ValorGuia& v);
+
+// The vaccine data of the origin certificate (read only when it has a cycle and a number).
+struct VacunaOrigen {
+    bool leida = false;
+    QString laboratorio, partida, procedencia, expiracion;
+};
+VacunaOrigen LeeVacunaOrigen(const ValorGuia& v);
+
+// Fills every label of a layout (TfGuiaR when `segunda` is false, else TfGuiaR2).
+void LlenaGuia(Informe& informe, bool segunda, const ValorGuia& v, const VacunaOrigen& vacuna);
+void LlenaEtiquetasTotales(Informe& informe, const ValorGuia& v);
+void LlenaEtiquetasTotales2(Informe& informe, const ValorGuia& v);
+
+// Stores the form number on the guide.
+void InsertaNroTalonario(int nroGuia, const QString& distrital, int numero);
+
+// The console's print command on a guide row: nothing when the guide has no group counts; the
+// dialog; then preview, or print and log.
+void ImprimeGuia(const ValorGuia& v);
