@@ -6,19 +6,34 @@
 
 #include "guides/RegistroGuia.h"
 #include "guides/Transporte.h"
+#include "vaccination/ReceptorBusqueda.h"
 
 #include <QDialog>
+#include <array>
+#include <vector>
 
 class EditorFecha;
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+// What the two forms' shared parts differ in.
+struct RasgosEntrada {
+    QStringList rubrosOrigen;
+    QStringList rubrosDestino;
+    bool municipiosOrdenados = false; // the bovine form lists municipalities by name
+    bool incubadora = false;          // the other-species form's eighth objective
+};
+
 class EntradaGuia : public QDialog, public ReceptorTransporte {
     Q_OBJECT
 public:
+    using Lado = ReceptorBusqueda::Lado;
+
     // 0: a new guide (or a duplicate), 1: an edit; fixed while the form is open.
     int Modo = 0;
 
@@ -35,16 +50,54 @@ public:
     QPushButton* BitBtn1; // "Guardar"
     QPushButton* BitBtn2; // "Cancelar"
 
+    // Origin and destination: kind, place, owner and establishment.
+    QComboBox* cRubroO;
+    QComboBox* cDistritalO;
+    QComboBox* cProvinciaO;
+    QComboBox* cMunicipioO;
+    QLineEdit* ePropietarioO;
+    QLineEdit* ePredioO;
+    QComboBox* cRubroD;
+    QComboBox* cDistritalD;
+    QComboBox* cProvinciaD;
+    QComboBox* cMunicipioD;
+    QLineEdit* ePropietarioD;
+    QLineEdit* ePredioD;
+    QLabel* stEspecie;
+    // Objectives: Recría, Engorde, Reproducción, Exposición, Feria, Faena, Tránsito and, on the
+    // other-species form only, Incubadora (null on the bovine form).
+    QCheckBox* cRecri;
+    QCheckBox* cEngor;
+    QCheckBox* cRepro;
+    QCheckBox* cExpos;
+    QCheckBox* cFeria;
+    QCheckBox* cFaena;
+    QCheckBox* cTrans;
+    QCheckBox* cIncub = nullptr;
+    // Vaccination.
+    QLineEdit* eEnfermedad;
+    QLineEdit* eVacunacion;
+    QLineEdit* eVeterinario;
+    QLineEdit* eCertificados = nullptr; // each form makes its own
+
+    // The province and municipality lists of a side, for its district and province.
+    void RefrescaListaProvincias(Lado lado);
+    void RefrescaListaMunicipios(Lado lado);
+    // Every objective unchecked, each enabled for the destination kinds that allow it.
+    void RefrescaObjetivos();
+    // The route proposed on entering its field, from the two municipalities.
+    void ColocaRutaAutorizada();
+
     // The values of a new guide: today, the driver field awaiting inspection, the user's
     // locality as place of issue.
     void IniciaNueva();
-    // The common fields from a stored guide.
-    void LlenaComunes(const DatosGuia& guia);
     // The transport lookup's hand-back.
     void FijaTransporte(const QString& tipo, const QString& conductor) override;
 
 protected:
-    EntradaGuia(FormaGuia forma, ConsolaDeGuias* consola, QWidget* padre);
+    EntradaGuia(FormaGuia forma, const RasgosEntrada& rasgos, ConsolaDeGuias* consola,
+                QWidget* padre);
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QGroupBox* GrupoSolicitante();
     QGroupBox* GrupoTransporte();
@@ -52,8 +105,15 @@ protected:
     QGroupBox* GrupoNumero();
     QGroupBox* GrupoComentario();
 
-    // The common fields into the guide's values.
+    // The objective boxes in the form's order, and as the eight Objetivo_ columns.
+    std::vector<QCheckBox*> Objetivos() const;
+    void FijaObjetivos(const std::array<bool, 8>& objetivos);
+    // The common fields (applicant, places, objectives, vaccination, transport, authorisation,
+    // comment) into the guide's values.
     void LeeComunes(DatosGuia& guia) const;
+    static QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& elementos = {});
+    static QLabel* Visor(QWidget* padre, const char* nombre, const QString& texto);
+    static void Selecciona(QComboBox* lista, const QString& clave);
     // Saves by the guide protocol; on success shows the new number and closes the form.
     bool Guarda(DatosGuia& guia, const QString& distritoCargado);
     // A read-only field in the button-face colour, an editable one in white.
@@ -62,5 +122,6 @@ protected:
 private:
     void SpeedButton5Click();
     FormaGuia forma_;
+    RasgosEntrada rasgos_;
     ConsolaDeGuias* consola_;
 };
