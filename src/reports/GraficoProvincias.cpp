@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsTextItem>
 #include <QPainter>
@@ -16,6 +17,34 @@ CarasBarra CarasProfundidad(const QRectF& f, double d) {
     c.arriba << f.topLeft() << f.topRight() << f.topRight() + des << f.topLeft() + des;
     c.costado << f.topRight() << f.bottomRight() << f.bottomRight() + des << f.topRight() + des;
     return c;
+}
+
+std::vector<MarcaValor> ColocaMarcas(std::vector<BarraConMarca> barras,
+                                     const std::vector<QRectF>& cuerpos, double hondura) {
+    std::stable_sort(barras.begin(), barras.end(), [](const auto& a, const auto& b) {
+        return a.frente.left() < b.frente.left();
+    });
+    constexpr double kAire = 2; // pixels between a mark and what is under it
+    std::vector<QRectF> ocupado = cuerpos;
+    std::vector<MarcaValor> r;
+    for (BarraConMarca& b : barras) {
+        const double d = b.frente.height() > 0.5 ? hondura : 0;
+        const double x = b.frente.center().x() + d / 2 - b.tamano.width() / 2;
+        QRectF rect(QPointF(x, b.frente.top() - d - kAire - b.tamano.height()), b.tamano);
+        // Raised above whatever it touches, until it touches nothing.
+        for (bool movida = true; movida;) {
+            movida = false;
+            for (const QRectF& o : ocupado)
+                if (rect.intersects(o.adjusted(-1, -1, 1, 1))) {
+                    rect.moveBottom(o.top() - kAire);
+                    movida = true;
+                }
+        }
+        ocupado.push_back(rect);
+        b.marca.rect = rect;
+        r.push_back(b.marca);
+    }
+    return r;
 }
 
 namespace {
@@ -41,7 +70,10 @@ public:
             const QColor& color = kColores[k];
             p->setPen(QPen(color.darker(170), 0.5));
             for (const QRectF& frente : g_.FrentesSerie(int(k))) {
-                const CarasBarra c = CarasProfundidad(frente, Hondura(frente));
+                // A bar of 0 or of no value has no body: a sliver of faces would read as one.
+                if (g_.Hondura(frente) <= 0)
+                    continue;
+                const CarasBarra c = CarasProfundidad(frente, g_.Hondura(frente));
                 p->setBrush(color.darker(115));
                 p->drawPolygon(c.arriba);
                 p->setBrush(color.darker(145));
@@ -49,7 +81,6 @@ public:
             }
         }
     }
-    static double Hondura(const QRectF& frente) { return std::min(12.0, frente.width() * 0.45); }
     void Actualiza() {
         prepareGeometryChange();
         update();
@@ -57,6 +88,40 @@ public:
 
 private:
     GraficoProvincias& g_;
+};
+
+// The value marks, upright over their bars, above the faces and everything else.
+class GraficoProvincias::CapaMarcas : public QGraphicsItem {
+public:
+    explicit CapaMarcas(GraficoProvincias& g, QGraphicsItem* padre) : QGraphicsItem(padre), g_(g) {
+        setZValue(10);
+        fuente_.setPointSize(7);
+    }
+    QRectF boundingRect() const override { return g_.Chart1->rect(); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setFont(fuente_);
+        p->setPen(Qt::black);
+        for (const MarcaValor& m : g_.Marcas()) {
+            p->save();
+            p->translate(m.rect.bottomLeft());
+            p->rotate(-90);
+            p->drawText(QRectF(0, 0, m.rect.height(), m.rect.width()), Qt::AlignCenter, m.texto);
+            p->restore();
+        }
+    }
+    // Upright: as wide as a line is high, as tall as the text is long.
+    QSizeF Tamano(const QString& texto) const {
+        const QFontMetricsF m(fuente_);
+        return {m.height(), m.horizontalAdvance(texto) + 2};
+    }
+    void Actualiza() {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    GraficoProvincias& g_;
+    QFont fuente_;
 };
 
 // A frame around the chart's own title (the chart has no frame of its own for it).
@@ -99,20 +164,13 @@ GraficoProvincias::GraficoProvincias(QWidget* padre) : QChartView(padre) {
     negrita.setPointSize(10);
     Chart1->setTitleFont(negrita);
     barras = new QBarSeries;
+    // The series' own labels stay hidden: the marks are drawn by `CapaMarcas`, over the depth.
     barras->setLabelsVisible(false);
-    barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    barras->setLabelsFormat(QStringLiteral("@value"));
-    // Upright, so the values of neighbouring bars do not run into each other.
-    barras->setLabelsAngle(-90);
     for (size_t k = 0; k < Series.size(); ++k) {
         Series[k] = new QBarSet(QString());
         Series[k]->setObjectName(QStringLiteral("Series%1").arg(k + 1));
         Series[k]->setColor(kColores[k]);
         Series[k]->setBorderColor(kColores[k].darker(170));
-        Series[k]->setLabelColor(Qt::black);
-        QFont chica = Series[k]->labelFont();
-        chica.setPointSize(7);
-        Series[k]->setLabelFont(chica);
         barras->append(Series[k]);
     }
     Chart1->addSeries(barras);
@@ -130,6 +188,8 @@ GraficoProvincias::GraficoProvincias(QWidget* padre) : QChartView(padre) {
     Chart1->legend()->setAlignment(Qt::AlignRight);
     Chart1->setAnimationOptions(QChart::NoAnimation);
     caras_ = new Profundidad(*this, Chart1);
+    marcas_ = new CapaMarcas(*this, Chart1);
+    marcas_->setVisible(false);
     marco_ = new MarcoTitulo(*Chart1);
     setChart(Chart1);
     setRenderHint(QPainter::Antialiasing);
@@ -149,6 +209,8 @@ void GraficoProvincias::FijaTituloSerie(int serie, const QString& titulo) {
 void GraficoProvincias::Limpia(const QStringList& categorias) {
     for (QBarSet* s : Series)
         s->remove(0, int(s->count()));
+    for (auto& v : vacios_)
+        v.clear();
     ejeProvincias->clear();
     ejeProvincias->append(categorias);
     ejeCantidad->setRange(0, 10);
@@ -157,13 +219,17 @@ void GraficoProvincias::Limpia(const QStringList& categorias) {
 
 void GraficoProvincias::AgregaCategoria(const QString& categoria, const std::vector<int>& previos) {
     ejeProvincias->append(categoria);
-    for (size_t k = 0; k < previos.size() && k < Series.size(); ++k)
+    for (size_t k = 0; k < previos.size() && k < Series.size(); ++k) {
         Series[k]->append(previos[k]);
+        vacios_[k].push_back(false);
+    }
     Reajusta();
 }
 
-void GraficoProvincias::AgregaBarra(int serie, int valor) {
+void GraficoProvincias::AgregaBarra(int serie, std::optional<int> valor_) {
+    const int valor = valor_.value_or(0);
     Series[size_t(serie)]->append(valor);
+    vacios_[size_t(serie)].push_back(!valor_);
     if (valor > ejeCantidad->max()) {
         ejeCantidad->setRange(0, valor * 1.1);
         ejeCantidad->applyNiceNumbers();
@@ -172,12 +238,46 @@ void GraficoProvincias::AgregaBarra(int serie, int valor) {
 }
 
 void GraficoProvincias::MuestraEtiquetas(bool visibles) {
-    barras->setLabelsVisible(visibles);
+    marcas_->setVisible(visibles);
+}
+
+bool GraficoProvincias::EtiquetasVisibles() const {
+    return marcas_->isVisible();
+}
+
+double GraficoProvincias::Hondura(const QRectF& frente) const {
+    if (!profundidad_ || frente.height() < 0.5)
+        return 0;
+    return std::min(12.0, frente.width() * 0.45);
+}
+
+std::vector<MarcaValor> GraficoProvincias::Marcas() const {
+    if (!marcas_->isVisible())
+        return {};
+    std::vector<BarraConMarca> barras;
+    std::vector<QRectF> cuerpos;
+    double hondura = 0;
+    for (int k = 0; k < int(Series.size()); ++k) {
+        const std::vector<QRectF> frentes = FrentesSerie(k);
+        for (int i = 0; i < int(frentes.size()); ++i) {
+            const QRectF& f = frentes[size_t(i)];
+            const double d = Hondura(f);
+            hondura = std::max(hondura, d);
+            if (f.height() >= 0.5)
+                cuerpos.push_back(f.adjusted(0, -d, d, 0));
+            if (size_t(i) < vacios_[size_t(k)].size() && vacios_[size_t(k)][size_t(i)])
+                continue;
+            const QString texto = QString::number(int(Series[size_t(k)]->at(i)));
+            barras.push_back({MarcaValor{k, i, texto, {}}, f, marcas_->Tamano(texto)});
+        }
+    }
+    return ColocaMarcas(std::move(barras), cuerpos, profundidad_ ? hondura : 0);
 }
 
 void GraficoProvincias::Fija3D(bool profundidad) {
     profundidad_ = profundidad;
     caras_->setVisible(profundidad);
+    marcas_->Actualiza();
 }
 
 std::vector<QRectF> GraficoProvincias::FrentesSerie(int j) const {
@@ -212,4 +312,5 @@ void GraficoProvincias::resizeEvent(QResizeEvent* evento) {
 void GraficoProvincias::Reajusta() {
     caras_->Actualiza();
     marco_->Actualiza();
+    marcas_->Actualiza();
 }

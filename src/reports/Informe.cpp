@@ -3,6 +3,7 @@
 
 #include "common/Errores.h"
 #include "common/Mensajes.h"
+#include "reports/AjusteTexto.h"
 
 #include "common/Ventanas.h"
 
@@ -138,26 +139,56 @@ QFont Informe::Fuente(double puntos, bool negrita) {
     return f;
 }
 
+namespace {
+
+// The room an auto-width label may grow into: up to the nearest thing printed to its right on
+// the same line (a value, a rectangle, a picture), less half a millimetre, or the page's edge.
+double AnchoLibreMm(const BandaInforme& b, const ElementoInforme& e, double anchoPaginaMm) {
+    double derecha = anchoPaginaMm;
+    for (const ElementoInforme& otro : b.elementos) {
+        if (&otro == &e || otro.tipo == ElementoInforme::Linea)
+            continue;
+        if (otro.tipo == ElementoInforme::Etiqueta && otro.texto.isEmpty())
+            continue;
+        const bool mismaLinea =
+            otro.mm.top() < e.mm.bottom() - 0.1 && otro.mm.bottom() > e.mm.top() + 0.1;
+        if (mismaLinea && otro.mm.left() > e.mm.left() + 0.1)
+            derecha = std::min(derecha, otro.mm.left() - 0.5);
+    }
+    return std::max(e.mm.width(), derecha - e.mm.left());
+}
+
+} // namespace
+
 void Informe::DibujaBanda(QPainter& p, const BandaInforme& b, double yMm, double pxPorMm) const {
     auto px = [&](double mm) { return mm * pxPorMm; };
+    const double anchoPaginaMm = pagina_.size(QPageSize::Millimeter).width() - 2 * margen_;
     for (const ElementoInforme& e : b.elementos) {
         QRectF r(px(e.mm.left() + desplazaX_), px(yMm + e.mm.top() + desplazaY_), px(e.mm.width()),
                  px(e.mm.height()));
         switch (e.tipo) {
         case ElementoInforme::Etiqueta: {
-            p.setFont(e.fuente);
+            // A label with no text prints nothing, not even its background: a white box would
+            // blot out the stationery's print or a neighbour's letters.
+            if (e.texto.isEmpty())
+                break;
+            const bool variasLineas = e.ajusta && !e.autoAncho;
             if (e.autoAncho) {
                 const double ancho =
                     QFontMetricsF(e.fuente, p.device()).horizontalAdvance(e.texto) + 2;
-                r.setWidth(std::max(r.width(), ancho));
+                r.setWidth(
+                    std::min(std::max(r.width(), ancho), px(AnchoLibreMm(b, e, anchoPaginaMm))));
             }
+            const TextoAjustado a =
+                AjustaTexto(e.texto, e.fuente, r.size(), variasLineas, p.device());
+            p.setFont(a.fuente);
             if (e.opaco)
                 p.fillRect(r, Qt::white);
             p.setPen(e.color);
             int banderas = int(e.alineacion) | Qt::AlignTop;
-            if (e.ajusta && !e.autoAncho)
+            if (variasLineas)
                 banderas |= Qt::TextWordWrap;
-            p.drawText(r, banderas, e.texto);
+            p.drawText(r, banderas, a.texto);
             break;
         }
         case ElementoInforme::Rectangulo:

@@ -222,8 +222,12 @@ void TfEstadisP::DibujaSerie(int k) {
     if (hayFuera)
         FijaCelda(FilaSinProvincia(k), k + 1, fuera ? QString::number(*fuera) : QString());
     totales_[size_t(k)]->setText(QString::number(suma));
-    for (int r = 0; r < sgTotal->rowCount(); ++r)
-        Chart1->AgregaBarra(k, TextoAEntero(Celda(r, k + 1)));
+    // An empty cell (no certificate counted there) is no bar and no mark, not a bar of 0.
+    for (int r = 0; r < sgTotal->rowCount(); ++r) {
+        const QString celda = Celda(r, k + 1);
+        Chart1->AgregaBarra(k, celda.isEmpty() ? std::nullopt
+                                               : std::optional<int>(TextoAEntero(celda)));
+    }
 }
 
 int TfEstadisP::FilaSinProvincia(int serie) {

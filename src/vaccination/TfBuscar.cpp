@@ -211,9 +211,14 @@ void TfBuscar::bbInsertarClick() {
 }
 
 TfBuscar* AbreBusqueda(QWidget* padre, std::uint8_t modo, ReceptorBusqueda* receptor) {
-    // One window at most; it belongs to its opener, so it never outlives the form it writes to.
-    if (fBuscar && fBuscar->parentWidget() != padre)
-        delete fBuscar.data();
+    // One window at most, reused with its criterion and results by the next opener. It
+    // belongs to the opener it writes to, so it never outlives that form: a second opener takes
+    // it over (the first one keeps its own window) instead of destroying it.
+    if (fBuscar && fBuscar->parentWidget() != padre) {
+        const QRect donde = fBuscar->geometry();
+        fBuscar->setParent(padre, fBuscar->windowFlags());
+        fBuscar->setGeometry(donde);
+    }
     if (!fBuscar)
         fBuscar = new TfBuscar(padre);
     fBuscar->ModoBusqueda = modo;

@@ -10,12 +10,14 @@
 #include "guides/ImpresionGuia.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
+#include "reports/AjusteTexto.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +25,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -80,6 +84,32 @@ ValorGuia De(const QVariantMap& m) {
 
 QString T(const Informe& i, const char* etiqueta) {
     return i.Etiqueta(QString::fromLatin1(etiqueta)).texto;
+}
+
+// The words of a PDF's first page with their boxes in millimetres from the page's corner, as
+// `pdftotext -bbox` reads them off the page.
+struct Palabra {
+    QString texto;
+    QRectF mm;
+};
+QList<Palabra> PalabrasDelPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished())
+        return {};
+    QList<Palabra> r;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression palabra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    for (auto it = palabra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(5),
+                  QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                         QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+    }
+    return r;
 }
 
 } // namespace
@@ -269,6 +299,117 @@ private Q_SLOTS:
                  QStringLiteral("Laboratorio: BAGO Partida: P-77\n"
                                 "Procedencia: ARGENTINA\nVencimiento: 06/2027"));
         QVERIFY(T(carta, "qrlVacunaciones").contains(QStringLiteral("55[1001  del 25 avo ciclo]")));
+    }
+
+    // Long names from the geography, a long laboratory and a long route on both layouts: every
+    // printed word lies inside the box of a label (a wrapped line never falls below it), no two
+    // words overlap, and a value that does not fit shrinks, then is cut at a word with "…".
+    void nombresLargosEnElPapel_data() {
+        QTest::addColumn<bool>("segunda");
+        QTest::newRow("A4") << false;
+        QTest::newRow("Carta") << true;
+    }
+    void nombresLargosEnElPapel() {
+        QFETCH(bool, segunda);
+        QVariantMap g = Guia(QStringLiteral("BOV"));
+        g["Ori_NombreMunicipio"] = QString::fromUtf8("Cantón Ñuflo de Chávez");
+        g["Ori_NombreProvincia"] = QString::fromUtf8("José Miguel de Velasco");
+        g["Des_NombreMunicipio"] = QStringLiteral("Salinas de Garci Mendoza");
+        g["Des_NombreProvincia"] = QString::fromUtf8("Manuel María Caballero");
+        g["Des_IdDistrital"] = QStringLiteral("ORU");
+        g["Autoriza_Ruta"] = QString::fromUtf8(
+            "SANTA CRUZ - SAN IGNACIO DE VELASCO - SAN MATÍAS - ÁNGEL SANDÓVAL - PUERTO SUÁREZ");
+        g["Ori_Certificado"] = 1001;
+        g["Ori_Ciclo"] = "25";
+        VacunaOrigen vacuna;
+        vacuna.leida = true;
+        vacuna.laboratorio = QString::fromUtf8("BIOGÉNESIS BAGÓ");
+        vacuna.partida = QStringLiteral("P-77");
+        vacuna.procedencia = QStringLiteral("ARGENTINA");
+        vacuna.expiracion = QStringLiteral("06/2027");
+        std::unique_ptr<Informe> guia;
+        if (segunda)
+            guia = std::make_unique<TfGuiaR2>();
+        else
+            guia = std::make_unique<TfGuiaR>();
+        LlenaGuia(*guia, segunda, De(g), vacuna);
+        QTemporaryDir carpeta;
+        const QString pdf = carpeta.filePath(QStringLiteral("larga.pdf"));
+        guia->GuardaPdf(pdf);
+        const QList<Palabra> palabras = PalabrasDelPdf(pdf);
+        QVERIFY(palabras.size() > 40);
+
+        const double margen = guia->Margen(), holgura = 0.4;
+        QString todo;
+        for (const Palabra& w : palabras) {
+            todo += w.texto + QLatin1Char(' ');
+            bool dentro = false;
+            for (const QString& n : guia->Nombres()) {
+                const ElementoInforme& e = guia->Etiqueta(n);
+                const QRectF caja = e.mm.translated(margen, margen);
+                if (e.texto.isEmpty() || w.mm.left() < caja.left() - holgura ||
+                    w.mm.top() < caja.top() - holgura || w.mm.bottom() > caja.bottom() + holgura)
+                    continue;
+                if (e.autoAncho || w.mm.right() <= caja.right() + holgura) {
+                    dentro = true;
+                    break;
+                }
+            }
+            QVERIFY2(dentro, qPrintable(QStringLiteral("%1 en %2,%3 a %4,%5")
+                                            .arg(w.texto)
+                                            .arg(w.mm.left())
+                                            .arg(w.mm.top())
+                                            .arg(w.mm.right())
+                                            .arg(w.mm.bottom())));
+        }
+        for (qsizetype i = 0; i < palabras.size(); ++i)
+            for (qsizetype j = i + 1; j < palabras.size(); ++j) {
+                const QRectF a = palabras[i].mm.adjusted(0.1, 0.1, -0.1, -0.1);
+                QVERIFY2(
+                    !a.intersects(palabras[j].mm.adjusted(0.1, 0.1, -0.1, -0.1)),
+                    qPrintable(palabras[i].texto + QStringLiteral(" sobre ") + palabras[j].texto));
+            }
+        // Each long value is there whole, smaller, or cut at a word with "…".
+        for (const QString& valor :
+             {QString::fromUtf8("Cantón Ñuflo de Chávez"),
+              QStringLiteral("Salinas de Garci Mendoza"),
+              QString::fromUtf8("Manuel María Caballero"), QString::fromUtf8("BIOGÉNESIS BAGÓ")}) {
+            const QString primera = valor.section(QLatin1Char(' '), 0, 0);
+            QVERIFY2(todo.contains(valor) || todo.contains(primera + QChar(0x2026)) ||
+                         todo.contains(primera + QLatin1Char(' ')),
+                     qPrintable(valor + QStringLiteral(" en: ") + todo));
+        }
+        if (!segunda) {
+            QVERIFY(todo.contains(QStringLiteral("ARGENTINA")));
+            QVERIFY(todo.contains(QStringLiteral("25/12/2026")));
+        }
+    }
+
+    // The fit of a value to its box: whole when it fits, smaller down to the legible minimum,
+    // then cut after the last word that fits, with "…".
+    void ajusteDelTexto() {
+        QImage lienzo(100, 100, QImage::Format_RGB32);
+        lienzo.setDotsPerMeterX(11811); // 300 dpi
+        lienzo.setDotsPerMeterY(11811);
+        const double px = 300 / 25.4;
+        const QFont f = Informe::Fuente(8.25);
+        const QSizeF caja(24.1 * px, 4.5 * px);
+        TextoAjustado a = AjustaTexto(QStringLiteral("BAGO"), f, caja, true, &lienzo);
+        QVERIFY(!a.reducido && !a.cortado && a.texto == QStringLiteral("BAGO"));
+        a = AjustaTexto(QString::fromUtf8("BIOGÉNESIS BAGÓ"), f, caja, true, &lienzo);
+        QVERIFY(a.reducido && !a.cortado);
+        QVERIFY(a.fuente.pointSizeF() >= PuntosMinimosLegibles && a.fuente.pointSizeF() < 8.25);
+        a = AjustaTexto(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES - MONTERO - PORTACHUELO"),
+                        f, caja, false, &lienzo);
+        QVERIFY(a.cortado && a.texto.endsWith(QChar(0x2026)));
+        QCOMPARE(a.fuente.pointSizeF(), PuntosMinimosLegibles);
+        QVERIFY(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES").startsWith(a.texto.chopped(1)) ||
+                a.texto.chopped(1).startsWith(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES")));
+        QVERIFY(QFontMetricsF(a.fuente, &lienzo).horizontalAdvance(a.texto) <= caja.width() + 0.5);
+        // Two lines fit a box twice a line's height: the text wraps whole at its own size.
+        a = AjustaTexto(QString::fromUtf8("BIOGÉNESIS BAGÓ"), f, QSizeF(caja.width(), 9 * px), true,
+                        &lienzo);
+        QVERIFY(!a.reducido);
     }
 
     void familiasEnCarta_data() {

@@ -239,8 +239,40 @@ private Q_SLOTS:
         Elige(e.cDistrital, QStringLiteral("SCZ"));
         e.cEtiquetas->setChecked(true);
         e.SpeedButton1->click();
-        QVERIFY(e.Chart1->barras->isLabelsVisible());
+        QVERIFY(e.Chart1->EtiquetasVisibles());
         QVERIFY(e.c3D->isChecked() && e.Chart1->Es3D());
+
+        // One mark per counted cell, each showing its cell; no mark touches another, nor any
+        // bar's front or depth faces; an empty cell has no mark.
+        const std::vector<MarcaValor> marcas = e.Chart1->Marcas();
+        int contadas = 0;
+        for (int r = 0; r < e.sgTotal->rowCount(); ++r)
+            for (int c = 1; c <= 3; ++c)
+                contadas += !Celda(e, r, c).isEmpty();
+        QCOMPARE(int(marcas.size()), contadas);
+        std::vector<QRectF> cuerpos;
+        for (int k = 0; k < 3; ++k)
+            for (const QRectF& f : e.Chart1->FrentesSerie(k))
+                if (f.height() >= 0.5)
+                    cuerpos.push_back(
+                        f.adjusted(0, -e.Chart1->Hondura(f), e.Chart1->Hondura(f), 0));
+        for (size_t i = 0; i < marcas.size(); ++i) {
+            const MarcaValor& m = marcas[i];
+            QCOMPARE(m.texto, Celda(e, m.barra, m.serie + 1));
+            for (size_t j = i + 1; j < marcas.size(); ++j)
+                QVERIFY(!m.rect.intersects(marcas[j].rect));
+            for (const QRectF& c : cuerpos)
+                QVERIFY2(!m.rect.intersects(c), qPrintable(m.texto));
+        }
+        // Province 2 counted nothing in cycle 25: no sliver of depth above its place.
+        QVERIFY(Celda(e, 1, 1).isEmpty());
+        const QRectF nada = e.Chart1->FrentesSerie(0).at(1);
+        for (int dy = 1; dy <= 6; ++dy) {
+            const QRgb c = e.Chart1->Imagen().pixel(
+                QPointF(nada.center().x() + 2, nada.bottom() - dy).toPoint());
+            QVERIFY2(!(qRed(c) > 90 && qGreen(c) < 80 && qBlue(c) < 80),
+                     qPrintable(QString::number(dy)));
+        }
 
         // The top face of province 1's red bar lies just above and to the right of its front.
         const QRectF frente = e.Chart1->FrentesSerie(0).at(0);
@@ -252,7 +284,7 @@ private Q_SLOTS:
         e.c3D->setChecked(false);
         QVERIFY(!rojizo(e.Chart1->Imagen().pixel(encima)));
         e.cEtiquetas->setChecked(false);
-        QVERIFY(!e.Chart1->barras->isLabelsVisible());
+        QVERIFY(!e.Chart1->EtiquetasVisibles() && e.Chart1->Marcas().empty());
 
         e.SpeedButton2->click();
         const QImage copia = QGuiApplication::clipboard()->image();

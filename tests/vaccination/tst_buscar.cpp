@@ -242,6 +242,27 @@ private Q_SLOTS:
         QVERIFY(!fBuscar);
     }
 
+    // A second opener reuses the open search with its criterion and results; the choice goes
+    // to the second opener, and the first one's window is left alone.
+    void segundoAbridorLaReusa() {
+        Receptor primero, segundo;
+        auto formaA = std::make_unique<QWidget>();
+        QWidget formaB;
+        AbreBusqueda(formaA.get(), 0, &primero);
+        TfBuscar* abierta = Busca("4712", 2);
+        QCOMPARE(abierta->DBGrid1->Modelo().Filas(), 1);
+        QCOMPARE(AbreBusqueda(&formaB, 3, &segundo), abierta);
+        QVERIFY(abierta->isVisible());
+        QCOMPARE(abierta->eBuscar->text(), QStringLiteral("4712"));
+        QCOMPARE(abierta->DBGrid1->Modelo().Filas(), 1);
+        QCOMPARE(abierta->ModoBusqueda, 3);
+        formaA.reset(); // the first form closes: the search now belongs to the second
+        QCOMPARE(fBuscar.data(), abierta);
+        abierta->bbInsertar->click();
+        QVERIFY(primero.pasos.isEmpty());
+        QCOMPARE(segundo.pasos.value(0), Paso(ReceptorBusqueda::Campo::Certif, "4712"));
+    }
+
     // TfAgrega: one number, another appended, the field cleared; an empty number refused.
     void agrega() {
         GrabadoraInstalada grabadora;
