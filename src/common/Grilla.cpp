@@ -18,6 +18,9 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre), modelo_(new ModeloGrilla(thi
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The title of the column the rows are sorted by carries the arrow of its direction.
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
         const int actual = FilaActual();
         modelo_->OrdenaPorClic(columna);
@@ -29,7 +32,9 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre), modelo_(new ModeloGrilla(thi
                 break;
             }
     });
+    // Every fill and every sort resets the model.
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        MuestraOrden();
         AplicaColumnas();
         if (modelo_->Filas() > 0)
             IrAPrimera();
@@ -52,9 +57,10 @@ void Grilla::AplicaColumnas() {
         medida_ = false;
     for (size_t i = 0; i < columnas.size(); ++i) {
         setColumnHidden(int(i), !columnas[i].visible);
+        // A column's own width is the least it gets: a longer content widens it, up to the
+        // most a column takes, so no name is cut while there is room for it.
         if (mide)
-            setColumnWidth(int(i),
-                           columnas[i].ancho > 0 ? columnas[i].ancho : AnchoNatural(int(i)));
+            setColumnWidth(int(i), std::max(columnas[i].ancho, AnchoNatural(int(i))));
     }
     if (mide && conFilas)
         medida_ = true;
@@ -62,13 +68,19 @@ void Grilla::AplicaColumnas() {
 
 int Grilla::AnchoNatural(int columna) const {
     constexpr int kFilasMedidas = 200, kMaximo = 360;
-    const QFontMetrics letras = fontMetrics();
     const QFontMetrics cabecera(horizontalHeader()->font());
     int ancho = cabecera.horizontalAdvance(modelo_->Titulo(columna)) + 18;
     const int filas = std::min(modelo_->Filas(), kFilasMedidas);
+    // The cell's text as the view draws it: the delegate's measure, with its margins.
     for (int f = 0; f < filas && ancho < kMaximo; ++f)
-        ancho = std::max(ancho, letras.horizontalAdvance(modelo_->Texto(f, columna)) + 12);
+        ancho = std::max(ancho, sizeHintForIndex(modelo_->index(f, columna)).width() + 2);
     return std::clamp(ancho, 40, kMaximo);
+}
+
+void Grilla::MuestraOrden() {
+    const int columna = modelo_->ColumnaOrdenada();
+    horizontalHeader()->setSortIndicator(columna, modelo_->OrdenAscendente() ? Qt::AscendingOrder
+                                                                             : Qt::DescendingOrder);
 }
 
 int Grilla::FilaActual() const {

@@ -28,6 +28,8 @@ Q_SIGNALS:
     void FilaCambiada(int filaOrigen);
 
 private:
+    // The sort arrow on the title of the column the model was sorted by (none when unsorted).
+    void MuestraOrden();
     // The width of a column for its title and the texts of its first rows.
     int AnchoNatural(int columna) const;
 

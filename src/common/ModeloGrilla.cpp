@@ -595,6 +595,7 @@ void ModeloGrilla::Vacia() {
     formatos_.clear();
     orden_.clear();
     activo_ = false;
+    ultimaColumnaOrdenada_ = -1;
     endResetModel();
 }
 
@@ -603,6 +604,7 @@ void ModeloGrilla::Titula(const std::vector<DefColumna>& columnas) {
     datos_.clear();
     orden_.clear();
     activo_ = false;
+    ultimaColumnaOrdenada_ = -1;
     ArmaColumnas(columnas);
     endResetModel();
 }

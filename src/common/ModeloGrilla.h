@@ -129,6 +129,9 @@ public:
     void Ordena(int columna, bool ascendente);
     // Title click: ascending, or the reverse when the same column was sorted last.
     void OrdenaPorClic(int columna);
+    // The column the rows were last sorted by (-1: the statement's order) and its direction.
+    int ColumnaOrdenada() const { return ultimaColumnaOrdenada_; }
+    bool OrdenAscendente() const { return ultimaAscendente_; }
     // The background and the text colour of a whole row, decided by the field named `campo`
     // (an invalid colour leaves the column's own). The field is found once for each data set,
     // not for every painted cell.

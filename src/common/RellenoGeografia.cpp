@@ -42,6 +42,17 @@ void RellenoGeografia::FijaDistrital(const QString& codigo) {
     RefrescaMunicipios();
 }
 
+namespace {
+
+// A refilled list is never narrower than its longest name ("Cantón Ñuflo de Chávez"), so no
+// name is cut in the closed list, whatever room the form's layout would give it.
+void AnchoDeNombres(QComboBox& lista) {
+    lista.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lista.setMinimumWidth(lista.sizeHint().width());
+}
+
+} // namespace
+
 void RellenoGeografia::RefrescaProvincias() {
     Consulta q;
     q.FijaSql(sentencias_.provincias);
@@ -53,6 +64,7 @@ void RellenoGeografia::RefrescaProvincias() {
         provincias_->addItem(q.TextoCampo(QStringLiteral("NombreProvincia")),
                              q.TextoCampo(QStringLiteral("IdProvincia")));
     provincias_->setCurrentIndex(provincias_->count() > 0 ? 0 : -1);
+    AnchoDeNombres(*provincias_);
     refrescando_ = false;
 }
 
@@ -70,6 +82,7 @@ void RellenoGeografia::RefrescaMunicipios() {
         municipios_->addItem(q.TextoCampo(QStringLiteral("NombreMunicipio")),
                              q.TextoCampo(QStringLiteral("IdMunicipio")));
     municipios_->setCurrentIndex(municipios_->count() > 0 ? 0 : -1);
+    AnchoDeNombres(*municipios_);
 }
 
 QString RellenoGeografia::IdProvincia() const {

@@ -1,6 +1,8 @@
 // Modal entry point and the main frame reference.
 #include "common/Ventanas.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,6 +85,18 @@ void AjustaAlMarco(QMdiSubWindow& sub, QSize contenido) {
         if (area->viewport()->width() > 0)
             total = total.boundedTo(area->viewport()->size());
     sub.resize(total);
+}
+
+void DentroDelMarco(QMdiSubWindow& sub) {
+    QMdiArea* area = Marco();
+    if (!area || area->viewport()->width() <= 0)
+        return;
+    const QSize libre = area->viewport()->size();
+    QRect g = sub.geometry();
+    g.setSize(g.size().boundedTo(libre));
+    g.moveLeft(std::clamp(g.left(), 0, libre.width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, libre.height() - g.height()));
+    sub.setGeometry(g);
 }
 
 void FijaMarco(QMdiArea* marco) {

@@ -41,10 +41,14 @@ void FijaMarco(QMdiArea* marco);
 QMdiArea* Marco();
 // Sizes a child window's frame for a content of `contenido`, no larger than the frame.
 void AjustaAlMarco(QMdiSubWindow& sub, QSize contenido);
+// Moves a child window (and shrinks it when it must) so that all of it lies in the frame's
+// visible area: the frame places new windows in a cascade that runs off its edges.
+void DentroDelMarco(QMdiSubWindow& sub);
 
 // One window of a kind at a time: creates it when `ref` is null, else brings it to the front.
 // The window frees itself on close, which clears `ref`.
 template <class T, class... Args> T* AbreUnica(QPointer<T>& ref, Args&&... args) {
+    QMdiSubWindow* nueva = nullptr;
     if (!ref) {
         ref = new T(std::forward<Args>(args)...);
         ref->setAttribute(Qt::WA_DeleteOnClose);
@@ -57,12 +61,15 @@ template <class T, class... Args> T* AbreUnica(QPointer<T>& ref, Args&&... args)
             sub->setWindowIcon(ref->windowIcon());
             if (pedido.isValid())
                 AjustaAlMarco(*sub, pedido);
+            nueva = sub;
         }
     }
     QWidget* arriba = ref->parentWidget() && qobject_cast<QMdiSubWindow*>(ref->parentWidget())
                           ? ref->parentWidget()
                           : static_cast<QWidget*>(ref.data());
     arriba->show();
+    if (nueva)
+        DentroDelMarco(*nueva);
     arriba->raise();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(arriba); sub && Marco())
         Marco()->setActiveSubWindow(sub);

@@ -367,6 +367,9 @@ void EntradaGuia::Distribuye(const QList<QWidget*>& izquierda, const QList<QWidg
 
 void EntradaGuia::SoloLectura(QLineEdit* campo, bool soloLectura) {
     campo->setReadOnly(soloLectura);
+    // Tab goes from one field the user fills to the next; a read-only one is reached by a
+    // click, to select and copy its text.
+    campo->setFocusPolicy(soloLectura ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette p = campo->palette();
     p.setColor(QPalette::Base,
                soloLectura ? campo->palette().color(QPalette::Button) : QColor(Qt::white));

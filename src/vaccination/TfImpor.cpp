@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -386,6 +387,7 @@ void TfImpor::BitBtn1Click() {
         throw ErrorBaseDatos(QString::fromUtf8("No hay conexión con la base de datos."));
     EscrituraPorFilas escritura(*Conexion::Principal(), cSoloVerificar->isChecked());
     filas.escritura = &escritura;
+    AnotaInicio(filas.soloVerificar);
     try {
         LibroCalculo::LeeHoja(eArchivo->text(), QStringLiteral("Listado"), filas);
     } catch (...) {
@@ -397,6 +399,7 @@ void TfImpor::BitBtn1Click() {
     filas.Termina();
     lPredio->clear();
     pbAvance->setValue(pbAvance->maximum()); // the list may end before the sheet does
+    AnotaFin(filas.soloVerificar, filas.aceptadas, filas.rechazadas);
     // A dry run ends saying what a real run would do; a real run with its closing words.
     if (filas.soloVerificar)
         Mensajes::MensajePlano(
@@ -406,4 +409,27 @@ void TfImpor::BitBtn1Click() {
                 .arg(filas.rechazadas));
     else
         Mensajes::MensajePlano(QStringLiteral("Listo, ya acabé con esta madre"));
+}
+
+// Each run's refused rows stand under a heading of their own, so the rows a dry run lists are
+// never read as the real run's, and end with the run's count.
+void TfImpor::AnotaInicio(bool soloVerificar) {
+    if (!Memo1->document()->isEmpty())
+        Memo1->appendPlainText(QString());
+    const QString archivo = QFileInfo(eArchivo->text()).fileName();
+    const QString hora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    Memo1->appendPlainText(
+        soloVerificar
+            ? QString::fromUtf8("%1 Verificación de %2, %3 (no se guarda nada) %1")
+                  .arg(kMarcaRenglon, archivo, hora)
+            : QString::fromUtf8("%1 Importación de %2, %3 %1").arg(kMarcaRenglon, archivo, hora));
+}
+
+void TfImpor::AnotaFin(bool soloVerificar, int aceptadas, int rechazadas) {
+    Memo1->appendPlainText(
+        (soloVerificar ? QString::fromUtf8("%1 Se insertarían %2 filas y se rechazarían %3. %1")
+                       : QString::fromUtf8("%1 Se insertaron %2 filas y se rechazaron %3. %1"))
+            .arg(kMarcaRenglon)
+            .arg(aceptadas)
+            .arg(rechazadas));
 }

@@ -34,11 +34,16 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
+    // Marks the heading and the closing count of each run among the refused rows' lines.
+    static constexpr QStringView kMarcaRenglon = u"\u2014";
+
 public Q_SLOTS:
     void BitBtn1Click();
     void SpeedButton1Click();
 
 private:
     void cVeterClick();
+    void AnotaInicio(bool soloVerificar);
+    void AnotaFin(bool soloVerificar, int aceptadas, int rechazadas);
     friend struct ImportaFilas;
 };

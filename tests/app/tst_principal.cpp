@@ -54,6 +54,11 @@ public:
     ~Hija() override { --vivas; }
 };
 
+template <int Ancho, int Alto> class HijaGrande : public Hija {
+public:
+    HijaGrande() { resize(Ancho, Alto); }
+};
+
 } // namespace
 
 class TstPrincipal : public QObject {
@@ -145,6 +150,29 @@ private Q_SLOTS:
         QCOMPARE(Hija::vivas, 0);
         QVERIFY(Ventanas::AbreUnica(ref) != nullptr);
         QCOMPARE(Hija::vivas, 1);
+    }
+
+    // Child windows open wholly inside the frame's visible area, however many the frame has
+    // cascaded before them, and no larger than it.
+    void hijasDentroDelMarco() {
+        TfPrinc p;
+        p.resize(1366, 768);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        // Windows that ask for their size as they are built, as the consoles do.
+        QPointer<HijaGrande<3000, 2000>> enorme;
+        Ventanas::AbreUnica(enorme);
+        std::array<QPointer<HijaGrande<900, 560>>, 7> refs;
+        for (auto& ref : refs)
+            Ventanas::AbreUnica(ref);
+        const QRect visible = p.Marco()->viewport()->rect();
+        QCOMPARE(p.Marco()->subWindowList().size(), int(refs.size()) + 1);
+        for (QMdiSubWindow* sub : p.Marco()->subWindowList())
+            QVERIFY2(visible.contains(sub->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(sub->x())
+                                                                       .arg(sub->y())
+                                                                       .arg(sub->width())
+                                                                       .arg(sub->height())));
     }
 
     void paginaWebYCorreo() {

@@ -6,6 +6,7 @@
 #include "common/Vocabulario.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 
 namespace {
 QStringList Textos(const QComboBox& c) {
@@ -36,26 +37,36 @@ private Q_SLOTS:
     }
 
     void cambioDeDepartamentoRellenaTodo() {
-        QComboBox dis, pro, mun;
-        dis.addItems(Vocabulario::Distritales());
-        dis.setCurrentIndex(-1);
-        RellenoGeografia relleno(&dis, &pro, &mun);
-        dis.setCurrentText(QStringLiteral("SCZ"));
-        QCOMPARE(Textos(pro), QString::fromUtf8("Andrés Ibáñez,Warnes").split(','));
+        QWidget forma;
+        auto* fila = new QHBoxLayout(&forma);
+        auto *dis = new QComboBox, *pro = new QComboBox, *mun = new QComboBox;
+        for (QComboBox* c : {dis, pro, mun})
+            fila->addWidget(c);
+        fila->addStretch(1);
+        dis->addItems(Vocabulario::Distritales());
+        dis->setCurrentIndex(-1);
+        forma.show();
+        RellenoGeografia relleno(dis, pro, mun);
+        dis->setCurrentText(QStringLiteral("SCZ"));
+        QCOMPARE(Textos(*pro), QString::fromUtf8("Andrés Ibáñez,Warnes").split(','));
         QCOMPARE(relleno.IdProvincia(), QStringLiteral("01"));
-        QCOMPARE(Textos(mun), QStringList({"Cotoca", "Santa Cruz de la Sierra"}));
+        QCOMPARE(Textos(*mun), QStringList({"Cotoca", "Santa Cruz de la Sierra"}));
         QCOMPARE(relleno.IdMunicipio(), QStringLiteral("02"));
+        // In a form already shown, the closed list grows to its longest name.
+        fila->activate();
+        QVERIFY(mun->width() >
+                mun->fontMetrics().horizontalAdvance(QStringLiteral("Santa Cruz de la Sierra")));
 
         // A change of province refills only the municipalities.
         QVERIFY(relleno.SeleccionaProvincia(QStringLiteral("02")));
-        QCOMPARE(Textos(mun), QStringList({"Warnes"}));
+        QCOMPARE(Textos(*mun), QStringList({"Warnes"}));
 
         // Same province code in another department: only that department's municipalities.
-        dis.setCurrentText(QStringLiteral("BEN"));
-        QCOMPARE(Textos(pro), QString::fromUtf8("Cercado,Vaca Díez").split(','));
-        QCOMPARE(Textos(mun), QStringList({"Trinidad"}));
+        dis->setCurrentText(QStringLiteral("BEN"));
+        QCOMPARE(Textos(*pro), QString::fromUtf8("Cercado,Vaca Díez").split(','));
+        QCOMPARE(Textos(*mun), QStringList({"Trinidad"}));
         QVERIFY(relleno.SeleccionaProvincia(QStringLiteral("02")));
-        QCOMPARE(Textos(mun), QString::fromUtf8("Guayaramerín,Riberalta").split(','));
+        QCOMPARE(Textos(*mun), QString::fromUtf8("Guayaramerín,Riberalta").split(','));
     }
 
     void departamentoSinProvincias() {

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 
 namespace {
@@ -169,6 +170,25 @@ private Q_SLOTS:
         QVERIFY(g.columnWidth(2) >=
                 g.fontMetrics().horizontalAdvance(QStringLiteral("02/01/2026 14:30:05")));
 
+        // Every cell shows whole: each column is at least as wide as the view draws its texts.
+        // (The style draws a cell's text inside a margin on each side and elides what is wider.)
+        const int margenes = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (int c = 0; c < m.columnCount(); ++c)
+            QVERIFY(g.columnWidth(c) >=
+                    g.fontMetrics().horizontalAdvance(m.Texto(0, c)) + margenes);
+        // A column's own width is a least: a longer content widens it (up to a most).
+        std::vector<DefColumna> estrechas = Columnas();
+        estrechas[0].ancho = 60;
+        Grilla h;
+        h.Modelo().Titula(estrechas);
+        LlenaEjemplo(h, estrechas);
+        QVERIFY(h.columnWidth(0) >=
+                h.fontMetrics().horizontalAdvance(QString::fromUtf8("la cañada")) + margenes);
+        estrechas[0].ancho = 500;
+        Grilla ancha;
+        LlenaEjemplo(ancha, estrechas);
+        QCOMPARE(ancha.columnWidth(0), 500);
+
         g.setColumnWidth(0, 90); // the user narrows it
         LlenaEjemplo(g, Columnas());
         QCOMPARE(g.columnWidth(0), 90);
@@ -217,6 +237,20 @@ private Q_SLOTS:
         QCOMPARE(Columna(m, 0), QString::fromUtf8("zorro,Nube,ARCO,oca,ñandú,álamo").split(','));
         clic(1);
         QCOMPARE(Columna(m, 0), QString::fromUtf8("oca,ñandú,álamo,Nube,ARCO,zorro").split(','));
+        // The sorted column's title shows the arrow of its direction; a new fill has none.
+        QHeaderView* titulos = g.horizontalHeader();
+        QVERIFY(titulos->isSortIndicatorShown());
+        QCOMPARE(titulos->sortIndicatorSection(), 1);
+        QCOMPARE(titulos->sortIndicatorOrder(), Qt::DescendingOrder);
+        clic(0);
+        QCOMPARE(titulos->sortIndicatorSection(), 0);
+        QCOMPARE(titulos->sortIndicatorOrder(), Qt::AscendingOrder);
+        m.Inicia({QStringLiteral("Nombre"), QStringLiteral("Grupo")},
+                 {TipoCampo::Texto, TipoCampo::Entero});
+        m.AgregaTexto(0, "uno");
+        m.AgregaEntero(1, 1);
+        m.Publica();
+        QCOMPARE(titulos->sortIndicatorSection(), -1);
     }
 
     void cargaDesdeConsulta() {

@@ -17,6 +17,7 @@
 #include "guides/TfTotalBov.h"
 #include "vaccination/TfBuscar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -124,6 +125,34 @@ private Q_SLOTS:
         QCOMPARE(f.cMedio->currentIndex(), -1);
         QVERIFY(g->Textos().value(0).contains(QString::fromUtf8("\"CAMIÓN JAULA\" no es uno de "
                                                                 "los medios de la guía")));
+    }
+
+    // Tab walks the fields the user fills, never a read-only one; a field that becomes
+    // writable (the destination of a non-premises kind) joins the walk.
+    void tabSaltaSoloLectura() {
+        TfMueveA f(&consola_);
+        f.AbreNueva(QStringLiteral("BOV"));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto recorrido = [&f] {
+            QList<QWidget*> vistos;
+            f.eSolicitante->setFocus();
+            for (int i = 0; i < 60 && !vistos.contains(QApplication::focusWidget()); ++i) {
+                vistos << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            return vistos;
+        };
+        QList<QWidget*> vistos = recorrido();
+        QVERIFY(vistos.contains(f.eRuta) && vistos.contains(f.eComenta));
+        for (QWidget* w : vistos)
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                QVERIFY2(!e->isReadOnly(), qPrintable(e->objectName()));
+        QVERIFY(!vistos.contains(f.ePredioD));
+        f.cRubroD->setCurrentIndex(f.cRubroD->findText(QStringLiteral("Feria")));
+        f.RefrescaControlesRubroD();
+        QVERIFY(recorrido().contains(f.ePredioD));
     }
 
     void rubroOrigen_data() {

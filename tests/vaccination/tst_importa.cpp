@@ -81,6 +81,14 @@ class TstImporta : public QObject {
                         .arg(columnas.join(QStringLiteral("||','||"))))
             .toString();
     }
+    // The refused rows listed by the runs, without each run's heading and closing count.
+    static QStringList Rechazos(const TfImpor& f) {
+        QStringList r;
+        for (const QString& l : f.Memo1->toPlainText().split(QLatin1Char('\n')))
+            if (!l.isEmpty() && !l.startsWith(TfImpor::kMarcaRenglon))
+                r << l;
+        return r;
+    }
     // The import form set for cycle 20 of SCZ with a file and veterinarian 222.
     void Prepara(TfImpor& f, const QString& archivo, bool soloVerificar = false) {
         f.eArchivo->setText(archivo);
@@ -137,10 +145,10 @@ private Q_SLOTS:
         TfImpor f;
         Prepara(f, QFINDTESTDATA("libros/importa.xlsx"), true);
         f.BitBtn1->click();
-        const QString verificado = f.Memo1->toPlainText();
+        const QStringList verificado = Rechazos(f);
         QCOMPARE(Volcado(), antes);
-        const QStringList lineas = verificado.split(QLatin1Char('\n'));
-        QVERIFY2(lineas.size() == 2, qPrintable(verificado));
+        const QStringList lineas = verificado;
+        QVERIFY2(lineas.size() == 2, qPrintable(verificado.join(QLatin1Char('\n'))));
         QVERIFY2(lineas[0].startsWith(QStringLiteral("4713 - ")), qPrintable(lineas[0]));
         QVERIFY2(lineas[1].startsWith(QStringLiteral("4711 - ")) &&
                      lineas[1].contains(QStringLiteral("clave duplicada")),
@@ -151,17 +159,27 @@ private Q_SLOTS:
                                    "filas y se rechazarían 2."));
         QCOMPARE(f.windowTitle(), QStringLiteral("Importar datos [11]"));
 
-        f.Memo1->clear();
+        // The real run's lines stand apart from the dry run's, under their own heading.
         f.cSoloVerificar->setChecked(false);
         f.BitBtn1->click();
-        QCOMPARE(f.Memo1->toPlainText(), verificado);
+        const QStringList todo = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(todo.size(), 9);
+        QVERIFY2(todo[0].startsWith(QString::fromUtf8("— Verificación de importa.xlsx")) &&
+                     todo[0].endsWith(QString::fromUtf8("(no se guarda nada) —")),
+                 qPrintable(todo[0]));
+        QCOMPARE(todo[3], QString::fromUtf8("— Se insertarían 2 filas y se rechazarían 2. —"));
+        QCOMPARE(todo[4], QString());
+        QVERIFY2(todo[5].startsWith(QString::fromUtf8("— Importación de importa.xlsx")),
+                 qPrintable(todo[5]));
+        QCOMPARE(todo.mid(6, 2), verificado);
+        QCOMPARE(todo[8], QString::fromUtf8("— Se insertaron 2 filas y se rechazaron 2. —"));
+        f.Memo1->clear();
         QCOMPARE(grabadora->Textos().last(), QStringLiteral("Listo, ya acabé con esta madre"));
         QCOMPARE(Tabla(), QString::fromUtf8("4711|LA CAÑADA|222|1|-|-;4712|O'BRIEN'; DROP TABLE "
                                             "Vacunaciones; --|222|1|-|-;;"));
         // The same file again: every row refused as a duplicate, nothing added.
-        f.Memo1->clear();
         f.BitBtn1->click();
-        QCOMPARE(f.Memo1->toPlainText().split(QLatin1Char('\n')).size(), 4);
+        QCOMPARE(Rechazos(f).size(), 4);
         QCOMPARE(base_->Valor(QStringLiteral("SELECT COUNT(*) FROM Vacunaciones")).toInt(), 3);
     }
 
@@ -180,7 +198,7 @@ private Q_SLOTS:
         TfImpor f;
         Prepara(f, QFINDTESTDATA(archivo));
         f.BitBtn1->click();
-        const QStringList rechazos = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList rechazos = Rechazos(f);
         // SQL Server keeps the registry's texts in Windows-1252: on that backend the row with
         // Polish, Chinese and Greek letters is refused, naming them, and the rows after it
         // still go in; the embedded file keeps it as written.
@@ -244,7 +262,7 @@ private Q_SLOTS:
         TfImpor f;
         Prepara(f, ruta);
         f.BitBtn1->click();
-        const QStringList rechazos = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList rechazos = Rechazos(f);
         QVERIFY2(rechazos.value(0).startsWith(QString::fromUtf8(
                      "4713 - fila 9: \"ayer\" no es una fecha (FechaVacunacion)")),
                  qPrintable(f.Memo1->toPlainText()));
@@ -355,7 +373,7 @@ private Q_SLOTS:
                      "guardada con seguridad es la 7 (certificado 4711); no se sabe si la fila 8 "
                      "quedó guardada.")),
                  qPrintable(error));
-        QCOMPARE(f.Memo1->toPlainText(), QString()); // no row listed as refused
+        QVERIFY(Rechazos(f).isEmpty()); // no row listed as refused
         QCOMPARE(base_
                      ->Valor(QStringLiteral("SELECT group_concat(CertificadoNro) FROM "
                                             "Vacunaciones"))
@@ -363,8 +381,9 @@ private Q_SLOTS:
                  QStringLiteral("4711,4712"));
         // Again once the connection is back: the stored rows are refused as duplicates.
         GrabadoraInstalada grabadora;
+        f.Memo1->clear();
         f.BitBtn1Click();
-        const QStringList lineas = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lineas = Rechazos(f);
         QCOMPARE(lineas.size(), 4); // both stored rows, and the two the file always has refused
         QVERIFY(lineas[0].startsWith(QStringLiteral("4711 - ")) &&
                 lineas[0].contains(QStringLiteral("clave duplicada")));
