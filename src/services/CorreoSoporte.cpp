@@ -7,6 +7,7 @@
 #include "common/Utilidades.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <QUuid>
 #include <curl/curl.h>
 #include <memory>
@@ -25,6 +26,9 @@ AjustesCorreo LeeAjustesCorreo() {
     a.equipo = ini.Texto(s, QStringLiteral("Equipo"), a.equipo);
     a.segundos = ini.Entero(s, QStringLiteral("Segundos"), a.segundos);
     a.certificadoCA = ini.Texto(s, QStringLiteral("CertificadoCA"), a.certificadoCA);
+    const QString tls = ini.Texto(s, QStringLiteral("TLS"), QStringLiteral("si")).trimmed();
+    a.tls =
+        !(tls.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 || tls == QLatin1String("0"));
     return a;
 }
 
@@ -84,11 +88,34 @@ QByteArray Encabezado(const QString& texto) {
     return salida;
 }
 
-QByteArray Direccion(const QString& d) {
-    return "<" + UnaLinea(d).toUtf8() + ">";
+bool Ascii(const QString& t) {
+    for (QChar c : t)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return false;
+    return true;
 }
 
 } // namespace
+
+QByteArray DireccionCorreo(const QString& direccion) {
+    const QString d = UnaLinea(direccion);
+    const qsizetype arroba = d.lastIndexOf(QLatin1Char('@'));
+    const QString local = d.left(arroba), dominio = d.mid(arroba + 1);
+    if (arroba <= 0 || dominio.isEmpty() || d.contains(QLatin1Char('<')) ||
+        d.contains(QLatin1Char('>')) || d.contains(QLatin1Char(' ')))
+        throw ErrorCorreo(QString::fromUtf8("\"%1\" no es una dirección de correo.").arg(d));
+    if (!Ascii(local))
+        throw ErrorCorreo(
+            QString::fromUtf8("La dirección \"%1\" lleva letras con acento, eñes u otros signos "
+                              "antes de la @, que los servidores de correo no aceptan: escriba "
+                              "la dirección sin ellos.")
+                .arg(d));
+    // A domain with such letters travels in its ASCII form, as the mail standards say.
+    const QByteArray ace = QUrl::toAce(dominio);
+    if (ace.isEmpty())
+        throw ErrorCorreo(QString::fromUtf8("\"%1\" no es una dirección de correo.").arg(d));
+    return "<" + local.toLatin1() + "@" + ace + ">";
+}
 
 QByteArray ArmaMensaje(const AjustesCorreo& a, const MensajeCorreo& m) {
     QByteArray s;
@@ -99,10 +126,10 @@ QByteArray ArmaMensaje(const AjustesCorreo& a, const MensajeCorreo& m) {
         s += "\r\n";
     };
     h("Date", m.fecha.toString(Qt::RFC2822Date).toLatin1());
-    h("From", "\"GRAN MORAVEL\" " + Direccion(a.remitente));
-    h("Sender", Direccion(a.remitente));
-    h("To", Direccion(a.equipo));
-    h("Reply-To", Direccion(m.responderA));
+    h("From", "\"GRAN MORAVEL\" " + DireccionCorreo(a.remitente));
+    h("Sender", DireccionCorreo(a.remitente));
+    h("To", DireccionCorreo(a.equipo));
+    h("Reply-To", DireccionCorreo(m.responderA));
     h("Subject", Encabezado(UnaLinea(m.asunto)));
     h("Message-ID", "<" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
                         UnaLinea(a.remitente).section(QLatin1Char('@'), 1).toUtf8() + ">");
@@ -132,17 +159,32 @@ size_t LeeMensaje(char* destino, size_t tamano, size_t n, void* datos) {
     return copia;
 }
 
-// The commands the client sends tell which step has begun.
+// The commands the client sends tell which step has begun; the server's last reply and the
+// command it answered tell what it refused.
 struct Seguimiento {
-    const std::function<void(PasoCorreo)>* paso;
+    const std::function<void(PasoCorreo)>* paso = nullptr;
     bool autenticando = false, enviando = false;
+    QByteArray ultimaOrden; // the last command sent, its verb only (never a password)
+    QByteArray rechazada;   // the command the server last refused (4xx, 5xx), and its reply
+    QByteArray respuestaRechazo;
 };
 
 int Observa(CURL*, curl_infotype tipo, char* datos, size_t n, void* usuario) {
     auto* s = static_cast<Seguimiento*>(usuario);
-    if (tipo != CURLINFO_HEADER_OUT || !*s->paso)
+    if (tipo == CURLINFO_HEADER_IN) {
+        const QByteArray respuesta = QByteArray(datos, qsizetype(n)).trimmed();
+        if (respuesta.startsWith('4') || respuesta.startsWith('5')) {
+            s->rechazada = s->ultimaOrden;
+            s->respuestaRechazo = respuesta;
+        }
+        return 0;
+    }
+    if (tipo != CURLINFO_HEADER_OUT)
         return 0;
     const QByteArray linea = QByteArray(datos, qsizetype(n)).toUpper();
+    s->ultimaOrden = linea.left(4);
+    if (!*s->paso)
+        return 0;
     if (!s->autenticando && linea.startsWith("AUTH")) {
         s->autenticando = true;
         (*s->paso)(PasoCorreo::Autenticando);
@@ -170,26 +212,28 @@ void EnviaCorreo(const AjustesCorreo& a, const MensajeCorreo& m,
     if (!curl)
         throw ErrorCorreo(QString::fromUtf8("No se pudo preparar el envío de correo."));
     CURL* c = curl.get();
-    char error[CURL_ERROR_SIZE] = {};
     Lectura lectura{ArmaMensaje(a, m)};
-    Seguimiento seguimiento{&paso};
+    Seguimiento seguimiento;
+    seguimiento.paso = &paso;
     const QByteArray url = "smtp://" + a.servidor.toUtf8() + ":" + QByteArray::number(a.puerto);
-    const QByteArray de = Direccion(a.remitente);
-    const QByteArray para = Direccion(a.equipo);
+    const QByteArray de = DireccionCorreo(a.remitente);
+    const QByteArray para = DireccionCorreo(a.equipo);
     const QByteArray cuenta = a.cuenta.toUtf8(), clave = a.clave.toUtf8();
     const QByteArray ca = a.certificadoCA.toLocal8Bit();
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> destinos(
         curl_slist_append(nullptr, para.constData()), curl_slist_free_all);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinos.get());
     // The account is offered only when the server asks for a login; STARTTLS when it offers it.
+    // A password is sent only inside TLS: a server (or anyone on the way) that offers no
+    // STARTTLS gets nothing, unless the office said its server has none.
     if (!cuenta.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, cuenta.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
     }
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    const bool exigeTls = !clave.isEmpty() && a.tls;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(a.segundos));
@@ -207,13 +251,14 @@ void EnviaCorreo(const AjustesCorreo& a, const MensajeCorreo& m,
     const CURLcode r = curl_easy_perform(c);
     if (r == CURLE_OK)
         return;
-    long codigo = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     const QString servidor = QStringLiteral("%1:%2").arg(a.servidor).arg(a.puerto);
-    const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(r));
     QString texto;
     switch (r) {
     case CURLE_COULDNT_RESOLVE_HOST:
+        texto = QString::fromUtf8("No se pudo conectar con el servidor de correo %1: su nombre no "
+                                  "se encuentra en la red.")
+                    .arg(servidor);
+        break;
     case CURLE_COULDNT_CONNECT:
         texto =
             QString::fromUtf8("No se pudo conectar con el servidor de correo %1.").arg(servidor);
@@ -227,8 +272,28 @@ void EnviaCorreo(const AjustesCorreo& a, const MensajeCorreo& m,
         texto = QString::fromUtf8("El servidor de correo rechazó la cuenta %1 o su contraseña.")
                     .arg(a.cuenta);
         break;
+    case CURLE_USE_SSL_FAILED:
+        texto = QString::fromUtf8("El servidor de correo %1 no ofrece una conexión cifrada "
+                                  "(STARTTLS) y la contraseña de la cuenta no se envía sin "
+                                  "cifrar: no se envió nada. Si el servidor de la oficina no tiene "
+                                  "TLS, escriba TLS=no en la sección [CORREO] de Tarvelion.ini.")
+                    .arg(servidor);
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        texto = QString::fromUtf8("El certificado del servidor de correo %1 no es de confianza o "
+                                  "no es de ese servidor. Si la oficina usa un certificado propio, "
+                                  "indique su archivo en CertificadoCA de la sección [CORREO] de "
+                                  "Tarvelion.ini.")
+                    .arg(servidor);
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+        texto = QString::fromUtf8("No se pudo establecer la conexión cifrada con el servidor de "
+                                  "correo %1.")
+                    .arg(servidor);
+        break;
     default:
-        if (detalle.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
+        if (seguimiento.rechazada == "RCPT")
             texto = QString::fromUtf8("El servidor de correo rechazó la dirección del equipo de "
                                       "desarrollo %1.")
                         .arg(a.equipo);
@@ -236,7 +301,9 @@ void EnviaCorreo(const AjustesCorreo& a, const MensajeCorreo& m,
             texto =
                 QString::fromUtf8("No se pudo enviar el mail por el servidor %1.").arg(servidor);
     }
-    throw ErrorCorreo(texto + QStringLiteral("\n(") + detalle +
-                      (codigo ? QStringLiteral(", respuesta %1").arg(codigo) : QString()) +
-                      QLatin1Char(')'));
+    // The server's own reply, when it refused something; libcurl's texts are not shown.
+    if (!seguimiento.respuestaRechazo.isEmpty())
+        texto += QString::fromUtf8("\n(respuesta del servidor: %1)")
+                     .arg(QString::fromUtf8(seguimiento.respuestaRechazo.left(200)));
+    throw ErrorCorreo(texto);
 }

@@ -3,7 +3,8 @@
 
 Writes its port to --puerto, and for every message received a JSON file in --buzon with the
 envelope and the message as Python's email parser reads it. Optional: a login it requires
-(--usuario/--clave), a recipient it refuses (--rechaza), STARTTLS with a certificate (--tls).
+(--usuario/--clave), a recipient it refuses (--rechaza), STARTTLS with a certificate (--tls),
+a file where every AUTH command it receives is written as it came (--registro).
 Runs until its standard input closes."""
 import argparse
 import email
@@ -17,7 +18,7 @@ import ssl
 import sys
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 # Login without TLS is what the tests ask for; the server's warnings about it are not news.
 warnings.filterwarnings("ignore", message="Requiring AUTH")
@@ -30,6 +31,7 @@ p.add_argument("--usuario")
 p.add_argument("--clave")
 p.add_argument("--rechaza")
 p.add_argument("--tls", nargs=2, metavar=("CERT", "CLAVE"))
+p.add_argument("--registro")
 a = p.parse_args()
 
 
@@ -70,6 +72,21 @@ def autentica(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False)
 
 
+class SmtpRegistrado(SMTP):
+    """Writes down every AUTH command as it arrives, before answering it."""
+
+    async def smtp_AUTH(self, arg):
+        if a.registro:
+            with open(a.registro, "a", encoding="utf-8") as f:
+                f.write("AUTH %s tls=%s\n" % (arg, self._tls_protocol is not None))
+        return await super().smtp_AUTH(arg)
+
+
+class Controlador(Controller):
+    def factory(self):
+        return SmtpRegistrado(self.handler, **self.SMTP_kwargs)
+
+
 s = socket.socket()
 s.bind(("127.0.0.1", 0))
 puerto = s.getsockname()[1]
@@ -81,7 +98,7 @@ if a.tls:
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexto.load_cert_chain(a.tls[0], a.tls[1])
     opciones.update(tls_context=contexto)
-controlador = Controller(Buzon(), hostname="127.0.0.1", port=puerto, **opciones)
+controlador = Controlador(Buzon(), hostname="127.0.0.1", port=puerto, **opciones)
 controlador.start()
 with open(a.puerto + ".tmp", "w") as f:
     f.write(str(puerto))

@@ -82,7 +82,9 @@ class TstCorreo : public QObject {
     TdmDatos* datos_ = nullptr;
 
     // [CORREO] for the test server, after the session's own INI lines.
-    void Ajusta(int puerto, const QString& clave, int segundos = 10, const QString& ca = {}) {
+    // `tls`: the [CORREO] TLS line ("no": the office's server has no TLS; empty: no line).
+    void Ajusta(int puerto, const QString& clave, int segundos = 10, const QString& ca = {},
+                const QString& tls = QStringLiteral("no")) {
         QFile ini(ArchivoIni);
         QVERIFY(ini.open(QIODevice::Append));
         ini.write(QStringLiteral("[CORREO]\r\nServidor=127.0.0.1\r\nPuerto=%1\r\nCuenta=soporte\r\n"
@@ -93,6 +95,22 @@ class TstCorreo : public QObject {
                       .arg(segundos)
                       .arg(ca)
                       .toUtf8());
+        if (!tls.isEmpty())
+            ini.write(QStringLiteral("TLS=%1\r\n").arg(tls).toUtf8());
+    }
+    // A certificate for 127.0.0.1 and its key, made by openssl in `carpeta`.
+    static bool Certificado(const QTemporaryDir& carpeta, QString& cert, QString& clave) {
+        cert = carpeta.filePath(QStringLiteral("cert.pem"));
+        clave = carpeta.filePath(QStringLiteral("clave.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), clave, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
     }
     static void Escribe(TfCorreo& c, const QString& direccion, const QString& asunto,
                         const QString& texto) {
@@ -211,18 +229,8 @@ private Q_SLOTS:
     // the settings; the steps told in their order.
     void starttls() {
         QTemporaryDir claves;
-        const QString cert = claves.filePath(QStringLiteral("cert.pem"));
-        const QString clave = claves.filePath(QStringLiteral("clave.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-keyout"), clave, QStringLiteral("-out"), cert,
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        QVERIFY(openssl.waitForFinished(60000));
-        QCOMPARE(openssl.exitCode(), 0);
+        QString cert, clave;
+        QVERIFY(Certificado(claves, cert, clave));
         ServidorSmtp servidor({QStringLiteral("--tls"), cert, clave});
         QVERIFY(servidor.Puerto() > 0);
         AjustesCorreo a;
@@ -241,6 +249,81 @@ private Q_SLOTS:
                                            PasoCorreo::Enviando}));
         QVERIFY(Espera(servidor, 1));
         QVERIFY(servidor.Mensajes().first()[QStringLiteral("tls")].toBool());
+    }
+
+    // With a password the connection must be encrypted: a server without STARTTLS gets
+    // nothing (no AUTH, no message) and the user reads why in Spanish; with STARTTLS the login
+    // goes inside TLS; an office that says its server has no TLS sends as before.
+    void claveSoloCifrada() {
+        QTemporaryDir carpeta;
+        const QString registro = carpeta.filePath(QStringLiteral("auth.txt"));
+        const QStringList cuenta{QStringLiteral("--usuario"),  QStringLiteral("soporte"),
+                                 QStringLiteral("--clave"),    QStringLiteral("s3creto"),
+                                 QStringLiteral("--registro"), registro};
+        {
+            ServidorSmtp sinTls(cuenta);
+            QVERIFY(sinTls.Puerto() > 0);
+            Ajusta(sinTls.Puerto(), QStringLiteral("s3creto"), 10, {}, QString());
+            GrabadoraInstalada g;
+            AbreCorreo();
+            Escribe(*fCorreo, QStringLiteral("ana@correo.bo"), QStringLiteral("A"),
+                    QStringLiteral("x"));
+            fCorreo->BitBtn1->click();
+            QVERIFY2(g->Textos().value(0).contains(
+                         QString::fromUtf8("no ofrece una conexión cifrada (STARTTLS)")),
+                     qPrintable(g->Textos().value(0)));
+            QVERIFY(g->Textos().value(0).contains(QStringLiteral("TLS=no")));
+            QCOMPARE(fCorreo->lEstado->text(), QString::fromUtf8("No se envió el mensaje."));
+            QTest::qWait(200);
+            QVERIFY(sinTls.Mensajes().isEmpty());
+            QVERIFY(!QFile::exists(registro)); // the password never crossed
+            delete fCorreo.data();
+        }
+        QString cert, clave;
+        QVERIFY(Certificado(carpeta, cert, clave));
+        ServidorSmtp conTls(cuenta + QStringList{QStringLiteral("--tls"), cert, clave});
+        AjustesCorreo a;
+        a.servidor = QStringLiteral("127.0.0.1");
+        a.puerto = conTls.Puerto();
+        a.cuenta = QStringLiteral("soporte");
+        a.clave = QStringLiteral("s3creto");
+        a.certificadoCA = cert;
+        EnviaCorreo(a, {QStringLiteral("ana@correo.bo"), QStringLiteral("TLS"),
+                        LineasCuerpo(QStringLiteral("x")), QDateTime::currentDateTime()});
+        QVERIFY(Espera(conTls, 1));
+        const QJsonObject m = conTls.Mensajes().first();
+        QVERIFY(m[QStringLiteral("tls")].toBool() && m[QStringLiteral("autenticado")].toBool());
+        QFile auth(registro);
+        QVERIFY(auth.open(QIODevice::ReadOnly));
+        QVERIFY(auth.readAll().trimmed().endsWith("tls=True"));
+    }
+
+    // Addresses as they go on the wire: a domain with Spanish letters in its ASCII form; letters
+    // beyond ASCII before the "@", or no address at all, refused in Spanish.
+    void direcciones_data() {
+        QTest::addColumn<QString>("direccion");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("común") << "ana@correo.bo"
+                               << "<ana@correo.bo>";
+        QTest::newRow("dominio con eñe")
+            << QString::fromUtf8("ana@cañada.bo") << "<ana@xn--caada-pta.bo>";
+        QTest::newRow("acento antes de la @")
+            << QString::fromUtf8("josé@correo.bo") << QString::fromUtf8("antes de la @");
+        QTest::newRow("sin @") << "ana.correo.bo" << QString::fromUtf8("no es una dirección");
+        QTest::newRow("cabecera colada")
+            << "ana@x.bo> Bcc: <otro@x.bo" << QString::fromUtf8("no es una dirección");
+    }
+    void direcciones() {
+        QFETCH(QString, direccion);
+        QFETCH(QString, esperada);
+        QString r;
+        try {
+            r = QString::fromLatin1(DireccionCorreo(direccion));
+        } catch (const ErrorCorreo& e) {
+            r = e.Texto();
+        }
+        QVERIFY2(esperada.startsWith(QLatin1Char('<')) ? r == esperada : r.contains(esperada),
+                 qPrintable(r));
     }
 
     // Each failure ends with its Spanish text, the status saying the message was not sent (not
@@ -291,6 +374,11 @@ private Q_SLOTS:
         QCOMPARE(g->Textos().size(), 1);
         QVERIFY2(g->Textos().first().contains(texto), qPrintable(g->Textos().first()));
         QVERIFY(!g->Textos().first().contains(QStringLiteral("buena")));
+        // libcurl's own English texts never reach the user.
+        for (const char* ingles : {"Could not", "failed", "Failed", "denied", "timed out",
+                                   "Timeout", "Operation", "Login"})
+            QVERIFY2(!g->Textos().first().contains(QLatin1String(ingles)),
+                     qPrintable(g->Textos().first()));
         QCOMPARE(c.lEstado->text(), QString::fromUtf8("No se envió el mensaje."));
         QCOMPARE(c.eComentario->toPlainText(), QString::fromUtf8("mi texto con ñ"));
         QCOMPARE(c.eAsunto->text(), QStringLiteral("Asunto"));
