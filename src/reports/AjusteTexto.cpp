@@ -50,7 +50,13 @@ TextoAjustado AjustaTexto(const QString& texto, const QFont& fuente, const QSize
     QStringList palabras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     while (palabras.size() > 1) {
         palabras.removeLast();
-        r.texto = palabras.join(QLatin1Char(' ')) + puntos;
+        // A cut never ends on a separator ("SAN MATÍAS -…"): it goes with the word after it.
+        QString corte = palabras.join(QLatin1Char(' '));
+        while (!corte.isEmpty() && QStringLiteral(" -,;:/").contains(corte.back()))
+            corte.chop(1);
+        if (corte.isEmpty())
+            continue;
+        r.texto = corte + puntos;
         if (Cabe(r.texto, r.fuente, caja, variasLineas, dispositivo))
             return r;
     }

@@ -402,6 +402,9 @@ private Q_SLOTS:
         a = AjustaTexto(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES - MONTERO - PORTACHUELO"),
                         f, caja, false, &lienzo);
         QVERIFY(a.cortado && a.texto.endsWith(QChar(0x2026)));
+        QVERIFY2(!a.texto.chopped(1).endsWith(QLatin1Char('-')) &&
+                     !a.texto.chopped(1).endsWith(QLatin1Char(' ')),
+                 qPrintable(a.texto)); // never cut after a separator
         QCOMPARE(a.fuente.pointSizeF(), PuntosMinimosLegibles);
         QVERIFY(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES").startsWith(a.texto.chopped(1)) ||
                 a.texto.chopped(1).startsWith(QStringLiteral("SANTA CRUZ DE LA SIERRA - WARNES")));

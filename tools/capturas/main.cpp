@@ -157,7 +157,7 @@ int CapturaLegado(const QString& usuario) {
         guarda(&guias, "guias_emitidas");
     }
     // The statistics by province as they open, and drawn for SCZ in cycles 25, 24 and the
-    // legacy 20, flat with the values shown; alone in the frame.
+    // legacy 20, in depth without and with the values, then flat; alone in the frame.
     Ventanas::Marco()->closeAllSubWindows();
     AbreEstadisticaProvincias();
     guarda(fEstadisP, "estadistica");
@@ -167,6 +167,7 @@ int CapturaLegado(const QString& usuario) {
     fEstadisP->SpeedButton1->click();
     guarda(fEstadisP, "estadistica_3d");
     fEstadisP->cEtiquetas->setChecked(true);
+    guarda(fEstadisP, "estadistica_3d_etiquetas");
     fEstadisP->c3D->setChecked(false);
     guarda(fEstadisP, "estadistica_etiquetas");
     fEstadisP->parentWidget()->close();
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
     if (TerminacionSolicitada)
         return 1;
     TfPrinc principal;
-    principal.resize(1280, 800);
+    principal.resize(1366, 768); // a district office's screen
     principal.show();
     if (argc > 5 && QLatin1String(argv[5]) == QLatin1String("legado"))
         return CapturaLegado(QString::fromLocal8Bit(argv[2]));
