@@ -114,11 +114,14 @@ QString RevisaEjecutable(const QByteArray& contenido, Formato formato) {
 }
 
 QString RevisaSuma(const QByteArray& contenido, const QByteArray& publicado) {
+    return RevisaSumaHex(QCryptographicHash::hash(contenido, QCryptographicHash::Sha256).toHex(),
+                         publicado);
+}
+
+QString RevisaSumaHex(const QByteArray& propia, const QByteArray& publicado) {
     const QByteArray esperada = publicado.trimmed().split(' ').value(0).toLower();
     if (esperada.size() != 64 || QByteArray::fromHex(esperada).toHex() != esperada)
         return QString::fromUtf8("La suma de control publicada no es válida.");
-    const QByteArray propia =
-        QCryptographicHash::hash(contenido, QCryptographicHash::Sha256).toHex();
     if (propia != esperada)
         return QString::fromUtf8("El archivo descargado no coincide con su suma de control "
                                  "publicada (SHA-256 %1, se esperaba %2).")

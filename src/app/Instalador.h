@@ -35,6 +35,9 @@ QString RevisaEjecutable(const QByteArray& contenido, Formato formato);
 // The SHA-256 of `contenido` against a published ".sha256" text ("<hex>  <name>", as
 // sha256sum writes it); an empty text when they match, else why not.
 QString RevisaSuma(const QByteArray& contenido, const QByteArray& publicado);
+// The same for a SHA-256 already computed, as lower-case hex (the package's, summed as it
+// arrived).
+QString RevisaSumaHex(const QByteArray& propia, const QByteArray& publicado);
 
 // Writes the script (replacing any) and starts it detached. Raises ErrorArchivo when the
 // script cannot be written; whether it could be started is not checked.

@@ -2,6 +2,8 @@
 #include "app/TfUMainWU.h"
 
 #include "app/Arranque.h"
+#include "app/Configuracion.h"
+#include "app/FirmaPaquete.h"
 #include "app/Globales.h"
 #include "app/Instalador.h"
 #include "common/Errores.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -30,7 +33,7 @@ TfUMainWU::TfUMainWU(QWidget* padre)
       eOrigen(new QLineEdit(this)), Label3(new QLabel(QStringLiteral("Nuevas\nutilidades"), this)),
       mUtiles(new QPlainTextEdit(this)),
       btnCancel(new QPushButton(QStringLiteral("Cancelar"), this)),
-      btnGO(new QPushButton(QStringLiteral("Actualizar ahora"), this)) {
+      btnGO(new QPushButton(QStringLiteral("Actualizar ahora"), this)), lFirma(new QLabel(this)) {
     setObjectName(QStringLiteral("fUMainWU"));
     setWindowTitle(QString::fromUtf8("Actualización del sistema"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -41,7 +44,8 @@ TfUMainWU::TfUMainWU(QWidget* padre)
                                                                  {eOrigen, "eOrigen"},
                                                                  {mUtiles, "mUtiles"},
                                                                  {btnCancel, "btnCancel"},
-                                                                 {btnGO, "btnGO"}})
+                                                                 {btnGO, "btnGO"},
+                                                                 {lFirma, "lFirma"}})
         w->setObjectName(QString::fromLatin1(n));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
@@ -61,19 +65,27 @@ TfUMainWU::TfUMainWU(QWidget* padre)
     rejilla->addWidget(eOrigen, 3, 1);
     rejilla->addWidget(Label3, 4, 0, Qt::AlignTop);
     rejilla->addWidget(mUtiles, 4, 1);
+    lFirma->setWordWrap(true);
+    rejilla->addWidget(lFirma, 5, 0, 1, 2);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btnGO);
     botones->addWidget(btnCancel);
-    rejilla->addLayout(botones, 5, 0, 1, 2);
-    resize(520, 270);
-    setMaximumHeight(270);
+    rejilla->addLayout(botones, 6, 0, 1, 2);
+    resize(520, 310);
+    setMaximumHeight(310);
 }
 
 void TfUMainWU::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     eOrigen->setText(UrlBase + QLatin1Char('/') + NombreModulo + QStringLiteral(".vrk"));
     eDestino->setText(CarpetaDestino + QDir::separator() + NombreModulo + QStringLiteral(".vrk"));
+    lFirma->setText(
+        ClavesPublicas.isEmpty()
+            ? QString::fromUtf8("Atención: este equipo no conoce ninguna clave del registro, así "
+                                "que el paquete no está firmado ni se verifica su firma; solo "
+                                "se revisa su suma de control cuando el servidor la publica.")
+            : QString::fromUtf8("Solo se instala un paquete firmado por el registro."));
     mUtiles->setFocus();
 }
 
@@ -97,10 +109,11 @@ bool TfUMainWU::Descarga() {
         return false;
     }
     cancelado_ = false;
-    QString error = Transfiere(origen, archivo, true).error;
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    QString error = Transfiere(origen, archivo, {true, LimiteBytes, &suma}).error;
     archivo.close();
     if (error.isEmpty() && !cancelado_)
-        error = RevisaDescarga(origen);
+        error = RevisaDescarga(origen, suma.result());
     if (cancelado_ || !error.isEmpty()) {
         // A refused or cancelled package never stays where the installer would take it.
         QFile::remove(eDestino->text());
@@ -111,34 +124,70 @@ bool TfUMainWU::Descarga() {
     return true;
 }
 
-QString TfUMainWU::RevisaDescarga(const QUrl& origen) {
+QString TfUMainWU::RevisaDescarga(const QUrl& origen, const QByteArray& sha256) {
     QFile archivo(eDestino->text());
     if (!archivo.open(QIODevice::ReadOnly))
         return QStringLiteral("No se pudo leer el archivo %1.\n%2")
             .arg(eDestino->text(), archivo.errorString());
-    const QByteArray contenido = archivo.readAll();
+    // The headers are read where the file lies (mapped), not copied into memory.
+    const qint64 tamano = archivo.size();
+    const uchar* mapa = tamano > 0 ? archivo.map(0, tamano) : nullptr;
+    if (tamano > 0 && !mapa)
+        return QStringLiteral("No se pudo leer el archivo %1.\n%2")
+            .arg(eDestino->text(), archivo.errorString());
+    const QString falla = Instalador::RevisaEjecutable(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), tamano),
+        Instalador::FormatoPropio());
     archivo.close();
-    if (const QString falla = Instalador::RevisaEjecutable(contenido, Instalador::FormatoPropio());
-        !falla.isEmpty())
+    if (!falla.isEmpty())
         return falla;
+    // With a key of the registry known, only a package it signed is installed.
+    if (!ClavesPublicas.isEmpty()) {
+        QByteArray firma;
+        QString error;
+        const int estado = LeeAnexo(origen, ".sig", firma, error);
+        if (cancelado_)
+            return {};
+        if (estado == 404)
+            return QString::fromUtf8("El paquete de actualización no está firmado, y este equipo "
+                                     "solo instala paquetes firmados por el registro.");
+        if (estado < 0)
+            return QString::fromUtf8("No se pudo leer la firma publicada de la actualización.\n") +
+                   error;
+        const FirmaPaquete::Huella huella{NombreModulo + QStringLiteral(".vrk"), tamano, sha256};
+        if (const QString f = FirmaPaquete::Verifica(huella, firma, ClavesPublicas); !f.isEmpty())
+            return f;
+    }
     // The sum beside the package, when the server publishes one (404: not published).
-    QUrl suma = origen;
-    suma.setPath(origen.path() + QStringLiteral(".sha256"));
-    QBuffer publicado;
-    publicado.open(QIODevice::WriteOnly);
-    const Resultado r = Transfiere(suma, publicado, false);
-    if (cancelado_)
+    QByteArray publicado;
+    QString error;
+    const int estado = LeeAnexo(origen, ".sha256", publicado, error);
+    if (cancelado_ || estado == 404)
         return {};
-    if (r.estado == 404)
-        return {};
-    if (!r.error.isEmpty())
+    if (estado < 0)
         return QString::fromUtf8("No se pudo leer la suma de control publicada de la "
                                  "actualización.\n") +
-               r.error;
-    return Instalador::RevisaSuma(contenido, publicado.data());
+               error;
+    return Instalador::RevisaSumaHex(sha256.toHex(), publicado);
 }
 
-TfUMainWU::Resultado TfUMainWU::Transfiere(const QUrl& url, QIODevice& destino, bool conProgreso) {
+int TfUMainWU::LeeAnexo(const QUrl& origen, const char* extension, QByteArray& texto,
+                        QString& error) {
+    QUrl url = origen;
+    url.setPath(origen.path() + QLatin1String(extension));
+    QBuffer destino;
+    destino.open(QIODevice::WriteOnly);
+    constexpr qint64 kMaximoAnexo = 64 * 1024; // a signature or a sum is one short line
+    const Resultado r = Transfiere(url, destino, {false, kMaximoAnexo, nullptr});
+    texto = destino.data();
+    if (r.estado == 404)
+        return 404;
+    error = r.error;
+    return r.error.isEmpty() ? r.estado : -1;
+}
+
+TfUMainWU::Resultado TfUMainWU::Transfiere(const QUrl& url, QIODevice& destino,
+                                           const Opciones& opciones) {
     QNetworkAccessManager red;
     QNetworkRequest pedido(url);
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -147,24 +196,23 @@ TfUMainWU::Resultado TfUMainWU::Transfiere(const QUrl& url, QIODevice& destino, 
     pedido.setRawHeader("Accept", "text/html, */*");
     pedido.setRawHeader("User-Agent", AgenteUsuario());
     progreso_ = {};
+    progreso_.opciones = opciones;
     vencido_ = false;
     respuesta_ = red.get(pedido);
     QNetworkReply* r = respuesta_;
-    // A server that stops sending ends the transfer instead of holding the window forever.
-    silencio_.setSingleShot(true);
+    // A server that stops sending, or trickles a few bytes now and then, ends the transfer
+    // instead of holding the window for hours: each window of EsperaMaxima must bring at least
+    // MinimoPorVentana bytes.
+    silencio_.setSingleShot(false);
     silencio_.setInterval(EsperaMaxima);
-    connect(&silencio_, &QTimer::timeout, r, [this, r] {
-        vencido_ = true;
-        r->abort();
-    });
+    connect(&silencio_, &QTimer::timeout, r, [this, r] { RevisaVentana(r); });
     silencio_.start();
-    if (conProgreso)
-        connect(r, &QNetworkReply::metaDataChanged, this, [this, r] { EmpiezaTransferencia(r); });
-    connect(r, &QNetworkReply::readyRead, this,
-            [this, r, &destino, conProgreso] { RecibeDatos(r, destino, conProgreso); });
+    connect(r, &QNetworkReply::metaDataChanged, this, [this, r] { EmpiezaTransferencia(r); });
+    connect(r, &QNetworkReply::readyRead, this, [this, r, &destino] { RecibeDatos(r, destino); });
     // Redirect answers carry their own length; the size counts from the final answer.
     connect(r, &QNetworkReply::redirected, this, [this] {
         progreso_.empezado = false;
+        progreso_.enVentana = 0;
         silencio_.start();
     });
     QEventLoop espera;
@@ -181,6 +229,11 @@ TfUMainWU::Resultado TfUMainWU::Transfiere(const QUrl& url, QIODevice& destino, 
     const bool incompleta = progreso_.anunciado >= 0 && progreso_.recibido < progreso_.anunciado;
     if (!cancelado_ && r->error() == QNetworkReply::RemoteHostClosedError && incompleta)
         resultado.error.clear(); // the server hung up early: said below with the counts
+    if (progreso_.excedido && !cancelado_)
+        resultado.error =
+            QString::fromUtf8("El paquete de actualización pasa del límite de %1 MB; la "
+                              "descarga se interrumpió.")
+                .arg(double(opciones.limite) / (1024.0 * 1024.0), 0, 'g', 4);
     if (resultado.error.isEmpty() && !cancelado_) {
         if (!progreso_.escrito)
             resultado.error = QStringLiteral("No se pudo escribir el archivo %1.\n%2")
@@ -194,12 +247,31 @@ TfUMainWU::Resultado TfUMainWU::Transfiere(const QUrl& url, QIODevice& destino, 
     return resultado;
 }
 
+void TfUMainWU::RevisaVentana(QNetworkReply* r) {
+    if (progreso_.enVentana < MinimoPorVentana) {
+        vencido_ = true;
+        progreso_.ventanaVencida = progreso_.enVentana;
+        r->abort();
+        return;
+    }
+    progreso_.enVentana = 0;
+}
+
 void TfUMainWU::EmpiezaTransferencia(QNetworkReply* r) {
     if (progreso_.empezado)
         return;
     progreso_.empezado = true;
     const QVariant largo = r->header(QNetworkRequest::ContentLengthHeader);
     progreso_.anunciado = largo.isValid() ? largo.toLongLong() : -1;
+    // A package announced over the limit is refused before its first byte is written.
+    if (progreso_.anunciado > progreso_.opciones.limite &&
+        r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 300) {
+        progreso_.excedido = true;
+        r->abort();
+        return;
+    }
+    if (!progreso_.opciones.conProgreso)
+        return;
     // Without a size the bar stands still at 0 (a zero maximum would turn it into a busy bar).
     const qint64 maximo = progreso_.anunciado > 0 ? progreso_.anunciado : 100;
     ProgressBar1->setRange(0, int(std::min<qint64>(maximo, INT_MAX)));
@@ -210,14 +282,23 @@ void TfUMainWU::EmpiezaTransferencia(QNetworkReply* r) {
     }
 }
 
-void TfUMainWU::RecibeDatos(QNetworkReply* r, QIODevice& destino, bool conProgreso) {
-    silencio_.start();
-    if (conProgreso)
-        EmpiezaTransferencia(r);
+void TfUMainWU::RecibeDatos(QNetworkReply* r, QIODevice& destino) {
+    EmpiezaTransferencia(r);
+    if (progreso_.excedido)
+        return;
     const QByteArray datos = r->readAll();
-    progreso_.escrito = progreso_.escrito && destino.write(datos) == datos.size();
     progreso_.recibido += datos.size();
-    if (!conProgreso)
+    progreso_.enVentana += datos.size();
+    // Past the limit nothing more is written: the transfer ends here.
+    if (progreso_.recibido > progreso_.opciones.limite) {
+        progreso_.excedido = true;
+        r->abort();
+        return;
+    }
+    progreso_.escrito = progreso_.escrito && destino.write(datos) == datos.size();
+    if (progreso_.opciones.suma)
+        progreso_.opciones.suma->addData(datos);
+    if (!progreso_.opciones.conProgreso)
         return;
     if (progreso_.anunciado <= 0) {
         lblSize->setText(QStringLiteral("%1 bytes.").arg(progreso_.recibido));
@@ -238,7 +319,12 @@ QString TfUMainWU::ErrorDeRed(QNetworkReply& r) const {
             .arg(QString::number(estado),
                  r.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     QString texto;
-    if (vencido_)
+    if (vencido_ && progreso_.ventanaVencida > 0)
+        texto = QString::fromUtf8("El servidor de actualizaciones envió menos de %1 bytes en %2 "
+                                  "segundos; la descarga se interrumpió.")
+                    .arg(MinimoPorVentana)
+                    .arg(EsperaMaxima / 1000.0);
+    else if (vencido_)
         texto = QString::fromUtf8("El servidor de actualizaciones no envió datos durante %1 "
                                   "segundos; la descarga se interrumpió.")
                     .arg(EsperaMaxima / 1000.0);
@@ -322,5 +408,11 @@ void MuestraActualizacion(const QString& nroVersion, const QString& direccion,
     ventana.UrlBase = direccion;
     ventana.CarpetaDestino = CarpetaSistema;
     ventana.NombreModulo = QStringLiteral("Tarvelion");
+    ventana.ClavesPublicas = FirmaPaquete::ClavesConocidas();
+    if (!ArchivoIni.isEmpty())
+        ventana.LimiteBytes =
+            qint64(ArchivoConfiguracion(ArchivoIni)
+                       .Entero(QStringLiteral("ACTUALIZACION"), QStringLiteral("LimiteMB"), 512)) *
+            1024 * 1024;
     Ventanas::MuestraModal(ventana);
 }

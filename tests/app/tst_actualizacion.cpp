@@ -7,6 +7,7 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Arranque.h"
+#include "app/FirmaPaquete.h"
 #include "app/Globales.h"
 #include "app/Instalador.h"
 #include "app/TdmDatos.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +52,8 @@ class ServidorWeb : public QObject {
 public:
     QByteArray cuerpo = Programa();
     QByteArray ultimaPeticion;
+    // The registry's signing key and another one: the signatures the paths publish.
+    FirmaPaquete::Claves registro, ajena;
 
     explicit ServidorWeb(QTcpServer* servidor = nullptr)
         : servidor_(servidor ? servidor : new QTcpServer) {
@@ -83,8 +87,25 @@ private:
         return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(cuerpo.size()) +
                "\r\nConnection: close\r\n\r\n" + cuerpo;
     }
+    FirmaPaquete::Huella HuellaDe(const QByteArray& contenido) const {
+        return {QStringLiteral("Tarvelion.vrk"), contenido.size(),
+                QCryptographicHash::hash(contenido, QCryptographicHash::Sha256)};
+    }
     void Responde(QTcpSocket* s, const QByteArray& ruta) {
-        if (ruta.endsWith(".sha256")) {
+        if (ruta.endsWith(".sig")) {
+            const QByteArray buena = FirmaPaquete::Firma(HuellaDe(cuerpo), registro.privadaPem);
+            if (ruta.startsWith("/firmada/"))
+                s->write(Ok(buena));
+            else if (ruta.startsWith("/ajena/"))
+                s->write(Ok(FirmaPaquete::Firma(HuellaDe(cuerpo), ajena.privadaPem)));
+            else if (ruta.startsWith("/otra/")) // the registry's signature of another package
+                s->write(Ok(FirmaPaquete::Firma(HuellaDe(cuerpo + "x"), registro.privadaPem)));
+            else if (ruta.startsWith("/cortada/"))
+                s->write(Ok(buena.left(40)));
+            else
+                s->write(
+                    "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        } else if (ruta.endsWith(".sha256")) {
             if (ruta.startsWith("/suma-buena/"))
                 s->write(Ok(Sha256(cuerpo) + "  Tarvelion.vrk\n"));
             else if (ruta.startsWith("/suma-mala/"))
@@ -95,8 +116,22 @@ private:
             else
                 s->write(
                     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        } else if (ruta.startsWith("/conocido/") || ruta.startsWith("/suma-")) {
+        } else if (ruta.startsWith("/conocido/") || ruta.startsWith("/suma-") ||
+                   ruta.startsWith("/firmada/") || ruta.startsWith("/ajena/") ||
+                   ruta.startsWith("/otra/") || ruta.startsWith("/cortada/") ||
+                   ruta.startsWith("/sinfirma/")) {
             s->write(Ok(cuerpo));
+        } else if (ruta.startsWith("/goteo/")) {
+            // A byte every 20 ms: always something, never a kilobyte in a window.
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(cuerpo.size()) +
+                     "\r\n\r\n");
+            auto* gota = new QTimer(s);
+            connect(gota, &QTimer::timeout, s, [this, s, n = qsizetype(0)]() mutable {
+                if (n < cuerpo.size())
+                    s->write(cuerpo.mid(n++, 1));
+            });
+            gota->start(20);
+            return;
         } else if (ruta.startsWith("/sintamano/")) {
             s->write("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + cuerpo);
         } else if (ruta.startsWith("/movido/")) {
@@ -115,7 +150,7 @@ private:
         } else if (ruta.startsWith("/mudo/") || ruta.startsWith("/lento/")) {
             // Headers and a first part, then silence with the connection open.
             s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(cuerpo.size()) +
-                     "\r\n\r\n" + cuerpo.left(1000));
+                     "\r\n\r\n" + cuerpo.left(2000));
             s->flush();
             return;
         } else {
@@ -292,6 +327,134 @@ private Q_SLOTS:
             QVERIFY(w.isVisible());
             QVERIFY(!TerminacionSolicitada);
         }
+    }
+
+    // Signed packages and the limits on the way: with the registry's key known only a package
+    // it signed goes in (not an unsigned one, one signed by another key, the signature of
+    // another package, a cut signature); without a key the window says plainly the package is
+    // not signed; a package over the size limit is refused while it arrives (announced or not),
+    // and so is a server that trickles.
+    void firmaYLimites_data() {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<bool>("conClave");
+        QTest::addColumn<qint64>("limite"); // 0: the default
+        QTest::addColumn<bool>("instala");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("firmada") << "/firmada" << true << qint64(0) << true << "";
+        QTest::newRow("sin clave conocida") << "/sinfirma" << false << qint64(0) << true << "";
+        QTest::newRow("sin firma")
+            << "/sinfirma" << true << qint64(0) << false << "no está firmado";
+        QTest::newRow("clave ajena")
+            << "/ajena" << true << qint64(0) << false << "no es válida para ninguna de las claves";
+        QTest::newRow("firma de otro paquete")
+            << "/otra" << true << qint64(0) << false << "no es válida para ninguna de las claves";
+        QTest::newRow("firma cortada")
+            << "/cortada" << true << qint64(0) << false << "dañada o incompleta";
+        QTest::newRow("límite anunciado")
+            << "/conocido" << false << qint64(10000) << false << "pasa del límite";
+        QTest::newRow("límite sin anuncio")
+            << "/sintamano" << false << qint64(10000) << false << "pasa del límite";
+        QTest::newRow("goteo") << "/goteo" << false << qint64(0) << false
+                               << "envió menos de 1024 bytes en 0.4 segundos";
+    }
+    void firmaYLimites() {
+        QFETCH(QString, carpeta);
+        QFETCH(bool, conClave);
+        QFETCH(qint64, limite);
+        QFETCH(bool, instala);
+        QFETCH(QString, error);
+        GrabadoraInstalada grabadora;
+        ServidorWeb web;
+        web.registro = FirmaPaquete::GeneraClaves();
+        web.ajena = FirmaPaquete::GeneraClaves();
+        QTemporaryDir destino;
+        CarpetaSistema = destino.path();
+        TfUMainWU w;
+        if (conClave)
+            w.ClavesPublicas = {QStringLiteral("no-es-una-clave"), web.registro.publica};
+        if (limite > 0)
+            w.LimiteBytes = limite;
+        w.EsperaMaxima = carpeta == QLatin1String("/goteo") ? 400 : 10000;
+        Prepara(w, web.Base() + carpeta, destino.path());
+        QVERIFY(w.lFirma->text().contains(conClave ? QString::fromUtf8("firmado por el registro")
+                                                   : QString::fromUtf8("no está firmado")));
+        QTest::mouseClick(w.btnGO, Qt::LeftButton);
+        const QString guion = destino.filePath(QStringLiteral("instalar.sh"));
+        QCOMPARE(QFile::exists(guion), instala);
+        if (instala) {
+            QFile bajado(w.eDestino->text());
+            QVERIFY(bajado.open(QIODevice::ReadOnly));
+            QCOMPARE(bajado.readAll(), web.cuerpo);
+            QFile::remove(guion);
+            return;
+        }
+        QCOMPARE(grabadora->cajas.size(), 1);
+        QVERIFY2(grabadora->cajas[0].texto.contains(error), qPrintable(grabadora->cajas[0].texto));
+        QVERIFY(!QFile::exists(w.eDestino->text()));
+        QVERIFY(!TerminacionSolicitada);
+    }
+
+    // The signature is plain Ed25519 over the package's statement: OpenSSL's own command checks
+    // ours, and ours checks one made by OpenSSL; the admin tool makes the keys (the private one
+    // readable by its owner only) and signs a package the window then accepts.
+    void firmaConOtrosProgramas() {
+        QTemporaryDir d;
+        const QString admin = qEnvironmentVariable("MORAVEL_ADMIN");
+        QProcess p;
+        p.start(admin, {QStringLiteral("claves"), d.path()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString privada = d.filePath(QStringLiteral("tarvelion_firma.pem"));
+        const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(QFileInfo(privada).permissions() & QFileDevice::ReadOwner);
+        QVERIFY(!(QFileInfo(privada).permissions() & otros));
+        p.start(admin, {QStringLiteral("claves"), d.path()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1); // an existing key is never replaced
+        QFile pub(d.filePath(QStringLiteral("tarvelion_firma.pub")));
+        QVERIFY(pub.open(QIODevice::ReadOnly));
+        const QString publica = QString::fromLatin1(pub.readAll().trimmed());
+        const QString paquete = d.filePath(QStringLiteral("Tarvelion.vrk"));
+        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("true")), paquete);
+        p.start(admin, {QStringLiteral("firma"), paquete, privada});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QFile sig(paquete + QStringLiteral(".sig"));
+        QVERIFY(sig.open(QIODevice::ReadOnly));
+        const QByteArray firma = sig.readAll();
+        const FirmaPaquete::Huella h = FirmaPaquete::HuellaDe(paquete);
+        QCOMPARE(FirmaPaquete::Verifica(h, firma, {publica}), QString());
+
+        // OpenSSL verifies our signature of the statement with the public key it derives.
+        auto escribe = [&](const char* nombre, const QByteArray& datos) {
+            QFile f(d.filePath(QLatin1String(nombre)));
+            f.open(QIODevice::WriteOnly);
+            f.write(datos);
+            return f.fileName();
+        };
+        const QString declaracion = escribe("declaracion", FirmaPaquete::Declaracion(h));
+        const QString binaria = escribe("firma.bin", QByteArray::fromBase64(firma));
+        const QString pubPem = d.filePath(QStringLiteral("pub.pem"));
+        p.start(QStringLiteral("openssl"), {"pkey", "-in", privada, "-pubout", "-out", pubPem});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        p.start(QStringLiteral("openssl"), {"pkeyutl", "-verify", "-pubin", "-inkey", pubPem,
+                                            "-rawin", "-in", declaracion, "-sigfile", binaria});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        // And ours verifies a signature OpenSSL made.
+        const QString suya = d.filePath(QStringLiteral("suya.bin"));
+        p.start(QStringLiteral("openssl"), {"pkeyutl", "-sign", "-inkey", privada, "-rawin", "-in",
+                                            declaracion, "-out", suya});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        QFile s(suya);
+        QVERIFY(s.open(QIODevice::ReadOnly));
+        QCOMPARE(FirmaPaquete::Verifica(h, s.readAll().toBase64(), {publica}), QString());
+        // A changed byte of the package no longer verifies.
+        FirmaPaquete::Huella otra = h;
+        otra.sha256[0] = char(otra.sha256[0] ^ 1);
+        QVERIFY(!FirmaPaquete::Verifica(otra, firma, {publica}).isEmpty());
     }
 
     // Progress texts: with a size the bar moves; without one the count grows as "n bytes.".

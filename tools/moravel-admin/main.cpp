@@ -2,6 +2,7 @@
 // roles, and runs single T-SQL statements through the program's own query layer.
 #include "BaseDemo.h"
 #include "Rescate.h"
+#include "app/FirmaPaquete.h"
 #include "common/Errores.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
@@ -10,8 +11,10 @@
 #include "db/ServidorEmbebido.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <cstdio>
@@ -38,6 +41,12 @@ Comandos:
                                       sistemas) e imprime el resultado separado por ";"
   revisa ARCHIVO                      revisión completa del archivo (sale con 1 si está dañado)
   rescata ARCHIVO NUEVO               copia a NUEVO todas las filas que aún se pueden leer
+
+Firma de las actualizaciones:
+  claves CARPETA                      nuevo par de claves Ed25519: CARPETA/tarvelion_firma.pem
+                                      (privada, solo para su dueño) y tarvelion_firma.pub
+  firma PAQUETE CLAVE                 escribe PAQUETE.sig, la firma del paquete con la clave
+                                      privada CLAVE
 )";
 
 void Escribe(const QString& texto) {
@@ -105,6 +114,48 @@ int Sql(const QString& ruta, const QString& sentencia, const QString& usuario) {
     return 0;
 }
 
+// A new key pair in `carpeta`; an existing key is never replaced.
+int Claves(const QString& carpeta) {
+    QDir().mkpath(carpeta);
+    const QString privada = QDir(carpeta).filePath(QStringLiteral("tarvelion_firma.pem"));
+    const QString publica = QDir(carpeta).filePath(QStringLiteral("tarvelion_firma.pub"));
+    if (QFileInfo::exists(privada))
+        throw ErrorArchivo(
+            QString::fromUtf8("Ya existe %1: no se reemplaza una clave.").arg(privada));
+    const FirmaPaquete::Claves c = FirmaPaquete::GeneraClaves();
+    // Created readable by its owner only, before the key is written into it.
+    QFile f(privada);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(c.privadaPem) != c.privadaPem.size() || !f.flush())
+        throw ErrorArchivo(QString::fromUtf8("No se pudo escribir %1.").arg(privada));
+    f.close();
+    QFile p(publica);
+    if (!p.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        p.write(c.publica.toLatin1() + "\n") <= 0)
+        throw ErrorArchivo(QString::fromUtf8("No se pudo escribir %1.").arg(publica));
+    Escribe(QString::fromUtf8("Clave privada: %1 (guárdela fuera de los equipos de las oficinas)\n"
+                              "Clave pública: %2\n%3\n")
+                .arg(privada, publica, c.publica));
+    return 0;
+}
+
+int Firma(const QString& paquete, const QString& clave) {
+    QFile k(clave);
+    if (!k.open(QIODevice::ReadOnly))
+        throw ErrorArchivo(QString::fromUtf8("No se pudo leer la clave %1.").arg(clave));
+    const FirmaPaquete::Huella h = FirmaPaquete::HuellaDe(paquete);
+    const QByteArray firma = FirmaPaquete::Firma(h, k.readAll());
+    QSaveFile s(paquete + QStringLiteral(".sig"));
+    if (!s.open(QIODevice::WriteOnly) || s.write(firma) != firma.size() || !s.commit())
+        throw ErrorArchivo(QString::fromUtf8("No se pudo escribir %1.sig.").arg(paquete));
+    Escribe(QString::fromUtf8("Firma escrita: %1.sig (%2 bytes, SHA-256 %3)\n")
+                .arg(paquete)
+                .arg(h.tamano)
+                .arg(QString::fromLatin1(h.sha256.toHex())));
+    return 0;
+}
+
 int Ejecuta(QStringList args) {
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) ||
         args.contains(QStringLiteral("-h"))) {
@@ -115,6 +166,16 @@ int Ejecuta(QStringList args) {
     if (comando == QLatin1String("usuarios-demo")) {
         EscribeUsuariosDemo();
         return 0;
+    }
+    if (comando == QLatin1String("claves")) {
+        if (args.isEmpty())
+            throw ErrorArchivo(QStringLiteral("Falta la CARPETA de las claves."));
+        return Claves(args.first());
+    }
+    if (comando == QLatin1String("firma")) {
+        if (args.size() < 2)
+            throw ErrorArchivo(QStringLiteral("Uso: firma PAQUETE CLAVE"));
+        return Firma(args[0], args[1]);
     }
     if (args.isEmpty())
         throw ErrorArchivo(QStringLiteral("Falta el ARCHIVO de la base de datos."));
