@@ -10,6 +10,9 @@
 #include <QSqlDriver>
 #include <QStringList>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace Esquema {
 namespace {
@@ -174,7 +177,40 @@ constexpr const char* kSoloIndices[] = {
 };
 static_assert(std::size(kSoloIndices) == size_t(kVersion - 2));
 
+namespace {
+
+// A file made by an earlier version may still be readable by others on the machine (and so
+// may its working files): the logins' password hashes are in it. Each file of its owner's is
+// made readable and writable by the owner only, changed by its path (nothing but SQLite opens
+// the file); a file of another owner, reached through its group's or others' rights, is left
+// as the machine's administrator set it.
+void ReservaAlDueno(sqlite3* h) {
+    const char* nombre = sqlite3_db_filename(h, "main");
+    if (!nombre || !*nombre)
+        return; // a database in memory
+    const QString ruta = QString::fromUtf8(nombre);
+    const QFileDevice::Permissions ajenos = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& archivo :
+         {ruta, ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm")}) {
+        const QFileInfo info(archivo);
+        if (!info.exists() || !(info.permissions() & ajenos))
+            continue;
+#ifdef Q_OS_UNIX
+        if (info.ownerId() != uint(geteuid()))
+            continue;
+#endif
+        if (!QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw ErrorBaseDatos(
+                QStringLiteral("No se pudo reservar el archivo %1 a su dueño.").arg(archivo));
+    }
+}
+
+} // namespace
+
 void Actualiza(sqlite3* h) {
+    ReservaAlDueno(h);
     if (VersionDe(h) == kVersion)
         return;
     Corre(h, QStringLiteral("BEGIN IMMEDIATE;"));

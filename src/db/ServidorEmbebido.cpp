@@ -1,6 +1,8 @@
 // Embedded server: logins, roles, grants, procedures.
 #include "db/ServidorEmbebido.h"
 
+#include "db/ReglaClave.h"
+
 #include "common/Errores.h"
 #include "db/PermisosSesion.h"
 #include "db/TextoErrores.h"
@@ -273,6 +275,11 @@ void ServidorEmbebido::EjecutaProcedimiento(const QString& nombre, const QVarian
         if (!(otro && args[0].isNull()) && !VerificaClave(bd_, login, args[0].toString()))
             throw ErrorBaseDatos(QStringLiteral("La contraseña anterior (actual) no es correcta "
                                                 "para el usuario. No se cambió la contraseña."));
+        // The registry's own rule, also for a call that does not come from the window.
+        if (const FallaClave falla = RevisaClaveNueva(args[1].toString());
+            falla != FallaClave::Ninguna)
+            throw ErrorBaseDatos(TextoFallaClave(falla) +
+                                 QString::fromUtf8(" No se cambió la contraseña."));
         CambiaClave(bd_, login, args[1].toString());
         return;
     }

@@ -6,6 +6,7 @@
 #include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "db/Consulta.h"
+#include "db/ReglaClave.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,10 +23,14 @@ ReglaClave RevisaClave(const QString& usuario, const QString& nueva, const QStri
         return ReglaClave::UsuarioEspecial;
     if (nueva != confirma)
         return ReglaClave::NoCoinciden;
-    if (nueva.size() <= 4)
+    switch (RevisaClaveNueva(nueva)) {
+    case FallaClave::Corta:
         return ReglaClave::Corta;
-    if (nueva == QLatin1String("48213"))
+    case FallaClave::Prohibida:
         return ReglaClave::Prohibida;
+    case FallaClave::Ninguna:
+        break;
+    }
     return ReglaClave::Valida;
 }
 
@@ -128,13 +133,12 @@ void TfContrasena::bbCambiaClick() {
             QString::fromUtf8("La nueva contraseña y su confirmación no coinciden..!!"));
         return;
     case ReglaClave::Corta:
-        Mensajes::Muestra(
-            QStringLiteral("Error"), Mensajes::Icono::Error,
-            QString::fromUtf8("Su nueva contraseña al menos debe tener 5 caracteres..."));
+        Mensajes::Muestra(QStringLiteral("Error"), Mensajes::Icono::Error,
+                          TextoFallaClave(FallaClave::Corta));
         return;
     case ReglaClave::Prohibida:
         Mensajes::Muestra(QStringLiteral("Error"), Mensajes::Icono::Error,
-                          QString::fromUtf8("48213 ya no está permitido como password!"));
+                          TextoFallaClave(FallaClave::Prohibida));
         return;
     case ReglaClave::Valida:
         break;

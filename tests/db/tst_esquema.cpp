@@ -362,16 +362,30 @@ private Q_SLOTS:
                     .toUtf8() +
                 extra.toUtf8();
             QCOMPARE(sqlite3_exec(s, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(s, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
             ServidorEmbebido::CreaLogin(bd, QStringLiteral("ana"), QStringLiteral("clave"), 1000);
             bd.close();
             bd = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("v1"));
         };
         creaAntigua(QString());
+        // Made as earlier versions made it: readable by everyone on the machine.
+        const QFileDevice::Permissions todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(ruta, todos));
         Conexion c(QStringLiteral("actualiza"));
         c.carpetaBase = carpeta.path();
         c.Abre(QStringLiteral("Data Source=Moravel.db;User ID=ana;Password=clave;Initial "
                               "Catalog=Moravel"));
+        // The upgrade leaves the file and its working files to their owner alone.
+        const QFileDevice::Permissions ajenos = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::exists(ruta + QStringLiteral("-wal")) &&
+                QFile::exists(ruta + QStringLiteral("-shm")));
+        for (const QString& f :
+             {ruta, ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm")})
+            QVERIFY2(!(QFile::permissions(f) & ajenos), qPrintable(f));
         auto uno = [&](const QString& sql) {
             Consulta q({sql}, &c);
             q.Abre();

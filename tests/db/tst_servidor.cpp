@@ -128,7 +128,20 @@ private Q_SLOTS:
             QCOMPARE(e.Texto(), QString::fromUtf8("La contraseña anterior (actual) no es correcta "
                                                   "para el usuario. No se cambió la contraseña."));
         }
+        // A new password the registry's rule refuses is refused by the procedure too, however
+        // it is called; the old one still opens.
         clave.Texto(QStringLiteral("Vieja"), QStringLiteral("vieja"), 128);
+        for (const QString& mala : {QString(), QStringLiteral("abcd"), QStringLiteral("48213")}) {
+            clave.Texto(QStringLiteral("Nueva"), mala, 128);
+            try {
+                clave.Ejecuta();
+                QFAIL(qPrintable(QStringLiteral("aceptada: ") + mala));
+            } catch (const ErrorBaseDatos& e) {
+                QVERIFY2(e.Texto().endsWith(QString::fromUtf8("No se cambió la contraseña.")),
+                         qPrintable(e.Texto()));
+            }
+        }
+        clave.Texto(QStringLiteral("Nueva"), QStringLiteral("nueva"), 128);
         clave.Ejecuta();
         c.Cierra();
         QVERIFY_THROWS_EXCEPTION(ErrorBaseDatos,
