@@ -25,22 +25,36 @@ std::vector<MarcaValor> ColocaMarcas(std::vector<BarraConMarca> barras,
         return a.frente.left() < b.frente.left();
     });
     constexpr double kAire = 2; // pixels between a mark and what is under it
-    std::vector<QRectF> ocupado = cuerpos;
+    // A bar is under a mark when it holds more than half the mark's width: the mark stands
+    // above it. A neighbour's edge the mark only grazes does not raise it (the mark has a white
+    // ground of its own); another mark always does.
+    auto debajo = [](const QRectF& marca, const QRectF& cuerpo) {
+        const double comun =
+            std::min(marca.right(), cuerpo.right()) - std::max(marca.left(), cuerpo.left());
+        return comun > marca.width() / 2 && marca.intersects(cuerpo);
+    };
+    std::vector<QRectF> puestas;
     std::vector<MarcaValor> r;
     for (BarraConMarca& b : barras) {
+        // Over the middle of the bar's top as the eye sees it: a little to the right in depth.
         const double d = b.frente.height() > 0.5 ? hondura : 0;
-        const double x = b.frente.center().x() + d / 2 - b.tamano.width() / 2;
+        const double x = b.frente.center().x() + d / 4 - b.tamano.width() / 2;
         QRectF rect(QPointF(x, b.frente.top() - d - kAire - b.tamano.height()), b.tamano);
         // Raised above whatever it touches, until it touches nothing.
         for (bool movida = true; movida;) {
             movida = false;
-            for (const QRectF& o : ocupado)
-                if (rect.intersects(o.adjusted(-1, -1, 1, 1))) {
+            for (const QRectF& o : cuerpos)
+                if (debajo(rect, o)) {
+                    rect.moveBottom(o.top() - kAire);
+                    movida = true;
+                }
+            for (const QRectF& o : puestas)
+                if (rect.intersects(o)) {
                     rect.moveBottom(o.top() - kAire);
                     movida = true;
                 }
         }
-        ocupado.push_back(rect);
+        puestas.push_back(rect);
         b.marca.rect = rect;
         r.push_back(b.marca);
     }
@@ -101,18 +115,22 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         p->setFont(fuente_);
         p->setPen(Qt::black);
+        const QFontMetricsF metrica(fuente_);
         for (const MarcaValor& m : g_.Marcas()) {
+            p->fillRect(m.rect, Qt::white);
             p->save();
             p->translate(m.rect.bottomLeft());
             p->rotate(-90);
-            p->drawText(QRectF(0, 0, m.rect.height(), m.rect.width()), Qt::AlignCenter, m.texto);
+            // Digits stand on the baseline and reach the capital height: centred across.
+            const double base = (m.rect.width() + metrica.capHeight()) / 2;
+            p->drawText(QPointF(1, base), m.texto);
             p->restore();
         }
     }
-    // Upright: as wide as a line is high, as tall as the text is long.
+    // Upright: as wide as a digit is high (narrower than a bar), as tall as the text is long.
     QSizeF Tamano(const QString& texto) const {
         const QFontMetricsF m(fuente_);
-        return {m.height(), m.horizontalAdvance(texto) + 2};
+        return {m.capHeight() + 2, m.horizontalAdvance(texto) + 2};
     }
     void Actualiza() {
         prepareGeometryChange();

@@ -33,7 +33,8 @@ struct MarcaValor {
     QRectF rect;
 };
 // Places the marks: each one stands upright over its bar (over the depth faces when `hondura`
-// is not 0) and, where it would touch a bar or a mark placed before it, is raised above it.
+// is not 0) and, where it would touch a mark placed before it or a bar under it (one that
+// holds more than half its width), is raised above it.
 // `cuerpos`: every bar's front and faces; `marcas` come with their text, their bar's front
 // and their upright size, and leave with their place.
 struct BarraConMarca {

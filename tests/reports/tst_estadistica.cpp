@@ -242,27 +242,24 @@ private Q_SLOTS:
         QVERIFY(e.Chart1->EtiquetasVisibles());
         QVERIFY(e.c3D->isChecked() && e.Chart1->Es3D());
 
-        // One mark per counted cell, each showing its cell; no mark touches another, nor any
-        // bar's front or depth faces; an empty cell has no mark.
+        // One mark per counted cell, each showing its cell, standing over its own bar (above
+        // its front and depth faces); no mark touches another; an empty cell has no mark.
         const std::vector<MarcaValor> marcas = e.Chart1->Marcas();
         int contadas = 0;
         for (int r = 0; r < e.sgTotal->rowCount(); ++r)
             for (int c = 1; c <= 3; ++c)
                 contadas += !Celda(e, r, c).isEmpty();
         QCOMPARE(int(marcas.size()), contadas);
-        std::vector<QRectF> cuerpos;
-        for (int k = 0; k < 3; ++k)
-            for (const QRectF& f : e.Chart1->FrentesSerie(k))
-                if (f.height() >= 0.5)
-                    cuerpos.push_back(
-                        f.adjusted(0, -e.Chart1->Hondura(f), e.Chart1->Hondura(f), 0));
         for (size_t i = 0; i < marcas.size(); ++i) {
             const MarcaValor& m = marcas[i];
             QCOMPARE(m.texto, Celda(e, m.barra, m.serie + 1));
             for (size_t j = i + 1; j < marcas.size(); ++j)
                 QVERIFY(!m.rect.intersects(marcas[j].rect));
-            for (const QRectF& c : cuerpos)
-                QVERIFY2(!m.rect.intersects(c), qPrintable(m.texto));
+            const QRectF f = e.Chart1->FrentesSerie(m.serie).at(size_t(m.barra));
+            const double d = e.Chart1->Hondura(f);
+            QVERIFY2(m.rect.bottom() <= f.top() - d, qPrintable(m.texto));
+            QVERIFY2(m.rect.center().x() > f.left() && m.rect.center().x() < f.right() + d,
+                     qPrintable(m.texto));
         }
         // Province 2 counted nothing in cycle 25: no sliver of depth above its place.
         QVERIFY(Celda(e, 1, 1).isEmpty());
