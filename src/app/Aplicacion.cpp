@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <clocale>
+#include <new>
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -28,8 +29,13 @@ void ManejaExcepcion(std::exception_ptr error) {
         // The action was abandoned on purpose; nothing is shown.
     } catch (const ErrorTarvelion& e) {
         MuestraError(e.Texto());
-    } catch (const std::exception& e) {
-        MuestraError(QString::fromLocal8Bit(e.what()));
+    } catch (const std::bad_alloc&) {
+        // The library's own text is English ("std::bad_alloc"): the user reads what happened.
+        MuestraError(QString::fromUtf8("No hay memoria suficiente para terminar la operación; "
+                                       "se detuvo donde estaba."));
+    } catch (const std::exception&) {
+        MuestraError(QString::fromUtf8("Se produjo un error interno del programa y la operación "
+                                       "se detuvo donde estaba."));
     } catch (...) {
         MuestraError(QStringLiteral("Error desconocido"));
     }

@@ -48,8 +48,27 @@ bool EsLaHoja(QStringView nombre, const QString& hoja) {
 
 // ---- zip parts -------------------------------------------------------------------------------
 
-// A large part read as it is inflated, never whole in memory.
-std::unique_ptr<QuaZipFile> Flujo(QuaZip& zip, const QString& ruta, const QString& nombre) {
+// What a workbook's parts may hold. A district's workbook is far below every bound; a file past
+// one is damaged or built to exhaust the machine, and is refused before it does. The zip reader
+// never inflates a part beyond the size its directory declares, so the declared size bounds
+// what is read.
+constexpr qint64 kMB = 1024 * 1024;
+constexpr qint64 kParteChicaMaxima = 16 * kMB;       // workbook, relations, styles: read whole
+constexpr qint64 kParteMaxima = 1024 * kMB;          // a sheet, content.xml or the shared strings
+constexpr qint64 kRazonDesde = 64 * kMB;             // from this size unpacked ...
+constexpr qint64 kRazonMaxima = 200;                 // ... a part may not inflate more than this
+constexpr qsizetype kCompartidosMaximos = 2'000'000; // shared strings
+constexpr qint64 kCaracteresCompartidos = 64 * kMB;  // their characters, all together
+constexpr qint64 kConsultaCada = 256 * 1024;         // bytes between two Sigue()
+
+QString Megas(qint64 bytes) {
+    return QString::number(double(bytes) / double(kMB), 'f', 0);
+}
+
+// A large part read as it is inflated, never whole in memory; one whose size (or inflation)
+// no workbook has is refused before its first byte is read.
+std::unique_ptr<QuaZipFile> Flujo(QuaZip& zip, const QString& ruta, const QString& nombre,
+                                  qint64 maximo = kParteMaxima) {
     if (!zip.setCurrentFile(nombre))
         Falla(ruta, QStringLiteral("falta su parte %1; el archivo está dañado o no es un libro "
                                    "de cálculo.")
@@ -57,8 +76,41 @@ std::unique_ptr<QuaZipFile> Flujo(QuaZip& zip, const QString& ruta, const QStrin
     auto f = std::make_unique<QuaZipFile>(&zip);
     if (!f->open(QIODevice::ReadOnly))
         Falla(ruta, QStringLiteral("no se pudo abrir su parte %1.").arg(nombre));
+    const qint64 sin = f->usize(), con = f->csize();
+    if (sin > maximo)
+        Falla(ruta, QString::fromUtf8("su parte %1 ocupa %2 MB sin comprimir, más de lo que un "
+                                      "libro de cálculo puede tener (%3 MB); el archivo está "
+                                      "dañado o fue hecho para agotar la memoria del equipo.")
+                        .arg(nombre, Megas(sin), Megas(maximo)));
+    if (sin > kRazonDesde && sin > qMax<qint64>(con, 1) * kRazonMaxima)
+        Falla(ruta, QString::fromUtf8("su parte %1 se infla %2 veces al descomprimirse (%3 MB), "
+                                      "mucho más que cualquier libro de cálculo; el archivo está "
+                                      "dañado o fue hecho para agotar la memoria del equipo.")
+                        .arg(nombre)
+                        .arg(sin / qMax<qint64>(con, 1))
+                        .arg(Megas(sin)));
     return f;
 }
+
+// Every kConsultaCada bytes of a part: the progress, and whether to go on.
+class Vigia {
+public:
+    Vigia(Lector& l, const QuaZipFile& f, qint64 tamano) : l_(l), f_(f), tamano_(tamano) {}
+    bool Sigue() {
+        if (f_.pos() < proxima_)
+            return true;
+        proxima_ = f_.pos() + kConsultaCada;
+        if (tamano_ > 0)
+            l_.Progreso(int(qMin(f_.pos(), tamano_) / 1024), int(qMax<qint64>(1, tamano_ / 1024)));
+        return l_.Sigue();
+    }
+
+private:
+    Lector& l_;
+    const QuaZipFile& f_;
+    qint64 tamano_;
+    qint64 proxima_ = kConsultaCada;
+};
 
 // How far a part has been read, in kilobytes of its unpacked size, for the sheets that do not
 // say how many rows they hold.
@@ -78,7 +130,7 @@ void RevisaFlujo(QuaZipFile& f, const QString& ruta, const QString& nombre) {
 QByteArray Parte(QuaZip& zip, const QString& ruta, const QString& nombre, bool obligatoria = true) {
     if (!obligatoria && !zip.setCurrentFile(nombre))
         return {};
-    const auto f = Flujo(zip, ruta, nombre);
+    const auto f = Flujo(zip, ruta, nombre, kParteChicaMaxima);
     QByteArray datos = f->readAll();
     RevisaFlujo(*f, ruta, nombre);
     return datos;
@@ -289,12 +341,16 @@ void LeeXlsx(const QString& ruta, const QString& hoja, Lector& lector) {
     if (zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"))) {
         const QString parte = QStringLiteral("xl/sharedStrings.xml");
         const auto flujo = Flujo(zip, ruta, parte);
+        Vigia consulta(lector, *flujo, flujo->usize());
         EscanerXml x(flujo.get());
         QString actual;
+        qint64 caracteres = 0;
         bool enSi = false, enT = false, enFonetica = false;
         for (EscanerXml::Evento e; (e = x.Siguiente()) != EscanerXml::FinDocumento;) {
             if (e == EscanerXml::Error)
                 FallaXml(ruta, parte, x);
+            if (!consulta.Sigue())
+                return;
             const QByteArrayView n = x.NombreLocal();
             if (e == EscanerXml::Inicio) {
                 if (n == "si") {
@@ -308,7 +364,24 @@ void LeeXlsx(const QString& ruta, const QString& hoja, Lector& lector) {
             } else if (e == EscanerXml::Texto) {
                 if (enT)
                     actual += x.Caracteres();
+                if (actual.size() > kEspaciosMaximos)
+                    Falla(ruta, QString::fromUtf8("un texto de su parte %1 pasa de los %2 "
+                                                  "caracteres que cabe en una celda; el archivo "
+                                                  "está dañado.")
+                                    .arg(parte)
+                                    .arg(kEspaciosMaximos));
             } else if (n == "si") {
+                caracteres += actual.size();
+                if (compartidos.size() >= kCompartidosMaximos ||
+                    caracteres > kCaracteresCompartidos)
+                    Falla(ruta, QString::fromUtf8("su parte %1 tiene más textos de los que un "
+                                                  "libro de cálculo de la oficina puede tener "
+                                                  "(%2 textos o %3 millones de caracteres); el "
+                                                  "archivo está dañado o fue hecho para agotar la "
+                                                  "memoria del equipo.")
+                                    .arg(parte)
+                                    .arg(kCompartidosMaximos)
+                                    .arg(kCaracteresCompartidos / 1'000'000));
                 compartidos << actual;
                 enSi = false;
             } else if (n == "rPh") {
@@ -349,6 +422,7 @@ void LeeXlsx(const QString& ruta, const QString& hoja, Lector& lector) {
     // The sheet, row by row.
     const auto flujo = Flujo(zip, ruta, parteHoja);
     const qint64 tamanoHoja = flujo->usize(); // read from the zip's directory: asked once
+    Vigia consulta(lector, *flujo, tamanoHoja);
     EscanerXml x(flujo.get());
     int total = 0, numeroFila = 0;
     std::vector<Celda> fila;
@@ -358,9 +432,17 @@ void LeeXlsx(const QString& ruta, const QString& hoja, Lector& lector) {
     for (EscanerXml::Evento e; (e = x.Siguiente()) != EscanerXml::FinDocumento;) {
         if (e == EscanerXml::Error)
             FallaXml(ruta, parteHoja, x);
+        if (!consulta.Sigue())
+            return;
         if (e == EscanerXml::Texto) {
             if (enValor && !enFonetica)
                 AgregaTexto(x, valor);
+            // (UTF-8: up to four bytes a character)
+            if (valor.size() > size_t(4 * kEspaciosMaximos))
+                Falla(ruta, QString::fromUtf8("una celda de la fila %1 pasa de los %2 caracteres "
+                                              "que cabe en una celda; el archivo está dañado.")
+                                .arg(numeroFila)
+                                .arg(kEspaciosMaximos));
             continue;
         }
         const QByteArrayView n = x.NombreLocal();
@@ -459,11 +541,14 @@ void LeeOds(const QString& ruta, const QString& hoja, Lector& lector) {
     const QString parte = QStringLiteral("content.xml");
     const auto flujo = Flujo(zip, ruta, parte);
     const qint64 tamanoParte = flujo->usize(); // read from the zip's directory: asked once
+    Vigia consulta(lector, *flujo, tamanoParte);
     EscanerXml x(flujo.get());
+    bool sigue = true;
     auto siguiente = [&] {
         const EscanerXml::Evento e = x.Siguiente();
         if (e == EscanerXml::Error || e == EscanerXml::FinDocumento)
             FallaXml(ruta, parte, x);
+        sigue = sigue && consulta.Sigue();
         return e;
     };
     // The sheet by its name; the others are skipped whole.
@@ -473,6 +558,8 @@ void LeeOds(const QString& ruta, const QString& hoja, Lector& lector) {
             FallaXml(ruta, parte, x);
         if (e == EscanerXml::FinDocumento)
             Falla(ruta, QStringLiteral("no tiene la hoja \"%1\".").arg(hoja));
+        if (!consulta.Sigue())
+            return;
         if (e != EscanerXml::Inicio || x.NombreLocal() != "table")
             continue;
         if (EsLaHoja(QString(x.Atributo("table:name")), hoja))
@@ -486,6 +573,13 @@ void LeeOds(const QString& ruta, const QString& hoja, Lector& lector) {
     bool enCelda = false;
     for (int dentro = 1; dentro > 0;) {
         const EscanerXml::Evento e = siguiente();
+        if (!sigue)
+            return;
+        if (enCelda && texto.size() > kEspaciosMaximos)
+            Falla(ruta, QString::fromUtf8("una celda de la fila %1 pasa de los %2 caracteres que "
+                                          "cabe en una celda; el archivo está dañado.")
+                            .arg(numeroFila + 1)
+                            .arg(kEspaciosMaximos));
         if (e == EscanerXml::Texto) {
             if (enCelda)
                 texto += x.Caracteres();
@@ -555,6 +649,13 @@ void LeeOds(const QString& ruta, const QString& hoja, Lector& lector) {
 // ---- xls -------------------------------------------------------------------------------------
 
 void LeeXls(const QString& ruta, const QString& hoja, Lector& lector) {
+    // The records are read whole into memory (here and by the xls library): a file larger than
+    // any office workbook is refused first.
+    constexpr qint64 kXlsMaximo = 128 * kMB;
+    if (const qint64 tamano = QFileInfo(ruta).size(); tamano > kXlsMaximo)
+        Falla(ruta, QString::fromUtf8("ocupa %1 MB, más de lo que un libro de cálculo de la "
+                                      "oficina puede tener (%2 MB).")
+                        .arg(Megas(tamano), Megas(kXlsMaximo)));
     // The xls library reads on past a damaged record and hands back part of a sheet: the
     // records are checked whole first.
     const QString dano = RegistrosBiff::Revisa(ruta);

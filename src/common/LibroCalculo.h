@@ -34,11 +34,16 @@ public:
         (void)leidas;
         (void)total;
     }
+    // Asked every few hundred kilobytes of a part, also where no row ends (a huge cell, a
+    // damaged part): false stops the reading there, as a false from Fila does.
+    virtual bool Sigue() { return true; }
 };
 
 // Reads sheet `hoja` of the workbook at `ruta`. A missing file, a file that is no workbook of
 // a known kind, a damaged one, or one without that sheet raises ErrorArchivo with a Spanish
-// text.
+// text; so does a workbook built to exhaust the machine's memory (a part that inflates far
+// beyond a workbook's size, too many or too long shared strings, a cell past 32,767
+// characters), before it does.
 void LeeHoja(const QString& ruta, const QString& hoja, Lector& lector);
 
 // Excel's day number of a date (1900 system) as a date and time.

@@ -166,9 +166,9 @@ struct ImportaFilas : LibroCalculo::Lector {
         if (!pintado.isValid() || pintado.elapsed() >= 100) {
             f.lPredio->setText(De(c, 1).ComoTexto().trimmed());
             f.setWindowTitle(QStringLiteral("Importar datos [%1]").arg(fila + 1));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            pintado.restart();
         }
+        if (!Sigue())
+            return false;
         QString motivo;
         filaActual = fila;
         try {
@@ -266,6 +266,15 @@ struct ImportaFilas : LibroCalculo::Lector {
             f.pbAvance->setValue(leidas);
         }
     }
+    // A few times a second the window answers: it paints, and "Cancelar" (or its close box)
+    // stops the reading where it is, also in the middle of a long part of the file.
+    bool Sigue() override {
+        if (!pintado.isValid() || pintado.elapsed() >= 100) {
+            QCoreApplication::processEvents();
+            pintado.restart();
+        }
+        return !f.cancelada_;
+    }
 };
 
 TfImpor::TfImpor(QWidget* padre) : QDialog(padre) {
@@ -348,6 +357,16 @@ TfImpor::TfImpor(QWidget* padre) : QDialog(padre) {
     resize(620, 480);
 }
 
+void TfImpor::reject() {
+    // During a read "Cancelar", Esc and the close box stop it; the window stays with its list.
+    if (leyendo_) {
+        cancelada_ = true;
+        lPredio->setText(QString::fromUtf8("Cancelando ..."));
+        return;
+    }
+    QDialog::reject();
+}
+
 void TfImpor::cVeterClick() {
     cbVeter->setEnabled(!cVeter->isChecked());
     ColoreaFiltro(cbVeter, !cVeter->isChecked());
@@ -379,10 +398,15 @@ void TfImpor::BitBtn1Click() {
     filas.soloVerificar = cSoloVerificar->isChecked();
     Ventanas::CursorEspera espera;
     BitBtn1->setEnabled(false);
+    leyendo_ = true;
+    cancelada_ = false;
     struct Rehabilita {
-        QPushButton* b;
-        ~Rehabilita() { b->setEnabled(true); }
-    } rehabilita{BitBtn1};
+        TfImpor& f;
+        ~Rehabilita() {
+            f.BitBtn1->setEnabled(true);
+            f.leyendo_ = false;
+        }
+    } rehabilita{*this};
     if (!Conexion::Principal())
         throw ErrorBaseDatos(QString::fromUtf8("No hay conexión con la base de datos."));
     EscrituraPorFilas escritura(*Conexion::Principal(), cSoloVerificar->isChecked());
@@ -399,7 +423,22 @@ void TfImpor::BitBtn1Click() {
     filas.Termina();
     lPredio->clear();
     pbAvance->setValue(pbAvance->maximum()); // the list may end before the sheet does
-    AnotaFin(filas.soloVerificar, filas.aceptadas, filas.rechazadas);
+    AnotaFin(filas.soloVerificar, filas.aceptadas, filas.rechazadas, cancelada_);
+    if (cancelada_) {
+        // The rows written before the stop stay (a dry run keeps none).
+        Mensajes::MensajePlano(
+            (filas.soloVerificar
+                 ? QString::fromUtf8("Se canceló la verificación en la fila %1; no se guardó "
+                                     "nada: hasta ahí se insertarían %2 filas y se rechazarían "
+                                     "%3.")
+                 : QString::fromUtf8("Se canceló la importación en la fila %1: se insertaron %2 "
+                                     "filas y se rechazaron %3; las filas siguientes no se "
+                                     "leyeron."))
+                .arg(filas.ultima)
+                .arg(filas.aceptadas)
+                .arg(filas.rechazadas));
+        return;
+    }
     // A dry run ends saying what a real run would do; a real run with its closing words.
     if (filas.soloVerificar)
         Mensajes::MensajePlano(
@@ -425,11 +464,11 @@ void TfImpor::AnotaInicio(bool soloVerificar) {
             : QString::fromUtf8("%1 Importación de %2, %3 %1").arg(kMarcaRenglon, archivo, hora));
 }
 
-void TfImpor::AnotaFin(bool soloVerificar, int aceptadas, int rechazadas) {
+void TfImpor::AnotaFin(bool soloVerificar, int aceptadas, int rechazadas, bool cancelada) {
     Memo1->appendPlainText(
-        (soloVerificar ? QString::fromUtf8("%1 Se insertarían %2 filas y se rechazarían %3. %1")
-                       : QString::fromUtf8("%1 Se insertaron %2 filas y se rechazaron %3. %1"))
-            .arg(kMarcaRenglon)
+        (soloVerificar ? QString::fromUtf8("%1 %2e insertarían %3 filas y se rechazarían %4. %1")
+                       : QString::fromUtf8("%1 %2e insertaron %3 filas y se rechazaron %4. %1"))
+            .arg(kMarcaRenglon, cancelada ? QString::fromUtf8("Cancelada: s") : QStringLiteral("S"))
             .arg(aceptadas)
             .arg(rechazadas));
 }

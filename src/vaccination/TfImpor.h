@@ -40,10 +40,13 @@ public:
 public Q_SLOTS:
     void BitBtn1Click();
     void SpeedButton1Click();
+    void reject() override;
 
 private:
     void cVeterClick();
     void AnotaInicio(bool soloVerificar);
-    void AnotaFin(bool soloVerificar, int aceptadas, int rechazadas);
+    void AnotaFin(bool soloVerificar, int aceptadas, int rechazadas, bool cancelada);
+    bool leyendo_ = false;   // a workbook is being read
+    bool cancelada_ = false; // the user asked to stop it
     friend struct ImportaFilas;
 };

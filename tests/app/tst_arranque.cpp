@@ -2,6 +2,7 @@
 // path of the session start.
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
+#include "app/Aplicacion.h"
 #include "app/Arranque.h"
 #include "app/Configuracion.h"
 #include "app/Globales.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +51,22 @@ private Q_SLOTS:
     void cleanup() { QDir::setCurrent(carpetaInicial_); }
 
     // CarpetaSistema and ArchivoIni follow the working directory, not the executable's.
+    // The application's error display speaks Spanish whatever escaped: a memory exhaustion or
+    // a library's exception never shows its English text.
+    void erroresEnEspanol() {
+        GrabadoraInstalada g;
+        ManejaExcepcion(std::make_exception_ptr(std::bad_alloc()));
+        ManejaExcepcion(std::make_exception_ptr(std::runtime_error("vector::_M_realloc_insert")));
+        ManejaExcepcion(std::make_exception_ptr(ErrorArchivo(QStringLiteral("Texto propio"))));
+        QCOMPARE(g->Textos().size(), 3);
+        QVERIFY(g->Textos()[0].startsWith(QString::fromUtf8("No hay memoria suficiente")));
+        QVERIFY(g->Textos()[1].startsWith(QString::fromUtf8("Se produjo un error interno")));
+        QCOMPARE(g->Textos()[2], QStringLiteral("Texto propio"));
+        for (const QString& t : g->Textos())
+            QVERIFY2(!t.contains(QLatin1String("alloc")) && !t.contains(QLatin1String("vector")),
+                     qPrintable(t));
+    }
+
     void carpetaSistemaSigueAlDirectorioDeTrabajo() {
         QTemporaryDir carpeta;
         QDir::setCurrent(carpeta.path());

@@ -3,7 +3,10 @@
 // and with bytes flipped, and zips whose XML parts are damaged or claim absurd sizes (rows and
 // columns repeated billions of times, row numbers past any sheet, day numbers past any
 // calendar). Every file is either read or refused with ErrorArchivo; nothing else escapes and
-// the sanitizers report nothing (any finding aborts the run).
+// the sanitizers report nothing (any finding aborts the run). Workbooks built to exhaust memory
+// (parts that inflate to hundreds of megabytes, millions of shared strings, a cell of 140,000
+// characters) are refused with a Spanish reason, and a reader that asks to stop is obeyed
+// where no row ends.
 #include "apoyo/Zip.h"
 #include "common/Errores.h"
 #include "common/LibroCalculo.h"
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cctype>
+#include <functional>
 
 namespace {
 
@@ -64,6 +68,41 @@ QByteArray Absurdo(const QByteArray& xml, const char* valor, bool atributos, boo
         i = fin - 1; // the closing quote or tag is copied next
     }
     return nuevo;
+}
+
+// Counts what it is handed and how often it is asked to go on; says stop at once when told.
+struct Cuenta : LibroCalculo::Lector {
+    bool parar = false;
+    int filas = 0, consultas = 0;
+    bool Fila(int, const std::vector<LibroCalculo::Celda>&) override {
+        ++filas;
+        return true;
+    }
+    bool Sigue() override {
+        ++consultas;
+        return !parar;
+    }
+};
+
+// A copy of a fixture with `cambio` applied to its part `parte` (the part's text and the
+// inserted bytes), written to `destino`.
+bool Altera(const QString& original, const QString& parte,
+            const std::function<void(QByteArray&)>& cambio, const QString& destino) {
+    PartesZip partes = LeeZip(original);
+    QByteArray* xml = ParteZip(partes, parte);
+    if (!xml)
+        return false;
+    cambio(*xml);
+    return EscribeZip(destino, partes);
+}
+
+// `bytes` inserted right after the first `tras` of the part.
+std::function<void(QByteArray&)> Inserta(const char* tras, QByteArray bytes) {
+    return [tras, bytes = std::move(bytes)](QByteArray& xml) {
+        const qsizetype i = xml.indexOf(tras);
+        if (i >= 0)
+            xml.insert(i + qsizetype(qstrlen(tras)), bytes);
+    };
 }
 
 } // namespace
@@ -140,6 +179,97 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(carpeta_.isValid());
         LlenaCarpeta();
+    }
+
+    void agotadores_data() {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("parte");
+        QTest::addColumn<std::function<void(QByteArray&)>>("cambio");
+        QTest::addColumn<QString>("motivo");
+        const QString xlsx = QFINDTESTDATA("libros/listado.xlsx");
+        const QString ods = QFINDTESTDATA("libros/listado.ods");
+        const qsizetype mb = 1024 * 1024;
+        const std::function<void(QByteArray&)> inflaFin = [mb](QByteArray& x) {
+            x += QByteArray(40 * mb, ' ');
+        };
+        QTest::newRow("workbook.xml de 40 MB")
+            << xlsx << "xl/workbook.xml" << inflaFin << "sin comprimir";
+        QTest::newRow("styles.xml de 40 MB")
+            << xlsx << "xl/styles.xml" << inflaFin << "sin comprimir";
+        const QString listado = QStringLiteral("xl/worksheets/sheet2.xml"); // sheet "Listado"
+        QTest::newRow("hoja inflada")
+            << xlsx << listado << Inserta("<sheetData>", QByteArray(80 * mb, ' ')) << "se infla";
+        QByteArray muchos;
+        for (int i = 0; i < 2'100'000; ++i)
+            muchos += "<si><t>a</t></si>";
+        QTest::newRow("2,1 millones de textos compartidos")
+            << xlsx << "xl/sharedStrings.xml" << Inserta("uniqueCount=\"5\">", muchos)
+            << "más textos";
+        QTest::newRow("texto compartido de 40.000 caracteres")
+            << xlsx << "xl/sharedStrings.xml"
+            << Inserta("<t xml:space=\"preserve\">", QByteArray(40000, 'x')) << "32767";
+        QTest::newRow("celda enorme")
+            << xlsx << listado << Inserta("<v>", QByteArray(140000, '1')) << "32767";
+        QTest::newRow("content.xml inflado")
+            << ods << "content.xml" << Inserta("<office:spreadsheet>", QByteArray(80 * mb, ' '))
+            << "se infla";
+        QByteArray espacios;
+        for (int i = 0; i < 3; ++i)
+            espacios += "<text:s text:c=\"32767\"/>";
+        QTest::newRow("celda ods de 98.000 espacios")
+            << ods << "content.xml" << std::function<void(QByteArray&)>([espacios](QByteArray& x) {
+                   const qsizetype hoja = x.indexOf("table:name=\"Listado\"");
+                   const qsizetype p = x.indexOf("<text:p>", hoja);
+                   if (hoja >= 0 && p >= 0)
+                       x.insert(p + 8, espacios);
+               })
+            << "32767";
+    }
+    void agotadores() {
+        QFETCH(QString, original);
+        QFETCH(QString, parte);
+        QFETCH(std::function<void(QByteArray&)>, cambio);
+        QFETCH(QString, motivo);
+        QTemporaryDir d;
+        const QString ruta = d.filePath(QStringLiteral("agotador.") + QFileInfo(original).suffix());
+        QVERIFY(Altera(original, parte, cambio, ruta));
+        Cuenta c;
+        try {
+            LibroCalculo::LeeHoja(ruta, QStringLiteral("Listado"), c);
+            QFAIL("leído");
+        } catch (const ErrorArchivo& e) {
+            QVERIFY2(e.Texto().contains(motivo), qPrintable(e.Texto()));
+        }
+    }
+
+    // A part that keeps the reader busy where no row ends (two million empty elements before
+    // the first row) asks the reader's owner whether to go on; told to stop, it stops there.
+    void parada() {
+        QTemporaryDir d;
+        for (const QString& original :
+             {QFINDTESTDATA("libros/listado.xlsx"), QFINDTESTDATA("libros/listado.ods")}) {
+            const bool esOds = original.endsWith(QLatin1String(".ods"));
+            const QString ruta =
+                d.filePath(QStringLiteral("lento.") + QFileInfo(original).suffix());
+            const QByteArray blancos = QByteArray("<x/>").repeated(2'000'000);
+            if (esOds)
+                QVERIFY(Altera(original, QStringLiteral("content.xml"),
+                               Inserta("<office:spreadsheet>", blancos), ruta));
+            else
+                QVERIFY(Altera(original, QStringLiteral("xl/worksheets/sheet2.xml"),
+                               Inserta("<sheetData>", blancos), ruta));
+            Cuenta sigue;
+            LibroCalculo::LeeHoja(ruta, QStringLiteral("Listado"), sigue);
+            QVERIFY2(sigue.filas > 0 && sigue.consultas > 10,
+                     qPrintable(QStringLiteral("%1 filas, %2 consultas")
+                                    .arg(sigue.filas)
+                                    .arg(sigue.consultas)));
+            Cuenta para;
+            para.parar = true;
+            LibroCalculo::LeeHoja(ruta, QStringLiteral("Listado"), para);
+            QCOMPARE(para.filas, 0);
+            QCOMPARE(para.consultas, 1);
+        }
     }
 
     void carpeta() {

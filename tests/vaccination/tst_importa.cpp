@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TstImporta : public QObject {
     Q_OBJECT
@@ -181,6 +182,34 @@ private Q_SLOTS:
         f.BitBtn1->click();
         QCOMPARE(Rechazos(f).size(), 4);
         QCOMPARE(base_->Valor(QStringLiteral("SELECT COUNT(*) FROM Vacunaciones")).toInt(), 3);
+    }
+
+    // "Cancelar" during a long read (a sheet whose rows come after two million empty
+    // elements) stops it where it is: nothing more is read or written, the window stays open
+    // with its list, and says so.
+    void cancelarDuranteLaLectura() {
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("lento.xlsx"));
+        PartesZip partes = LeeZip(QFINDTESTDATA("libros/importa.xlsx"));
+        QByteArray* hoja = ParteZip(partes, QStringLiteral("xl/worksheets/sheet2.xml"));
+        QVERIFY(hoja && hoja->contains("<sheetData>"));
+        hoja->insert(hoja->indexOf("<sheetData>") + 11, QByteArray("<x/>").repeated(2'000'000));
+        QVERIFY(EscribeZip(ruta, partes));
+        GrabadoraInstalada grabadora;
+        TfImpor f;
+        f.show();
+        Prepara(f, ruta);
+        QTimer::singleShot(0, f.BitBtn2, [&f] { f.BitBtn2->click(); });
+        f.BitBtn1->click();
+        QVERIFY(f.isVisible());
+        QCOMPARE(base_->Valor(QStringLiteral("SELECT COUNT(*) FROM Vacunaciones")).toInt(), 0);
+        QVERIFY2(
+            grabadora->Textos().value(0).startsWith(QString::fromUtf8("Se canceló la importación")),
+            qPrintable(grabadora->Textos().join('|')));
+        QVERIFY(f.Memo1->toPlainText().contains(QString::fromUtf8("Cancelada: se insertaron 0")));
+        QVERIFY(f.BitBtn1->isEnabled());
+        f.BitBtn2->click(); // once the read is over, "Cancelar" closes the window
+        QVERIFY(!f.isVisible());
     }
 
     // Cells with quotes, SQL, 10,000 characters, text beyond Latin-1, and the wrong types, in
