@@ -11,7 +11,7 @@
 #include "db/Consulta.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
-#include "reports/DestinoImpresion.h"
+#include "print/DestinoImpresion.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // label at its position on the sheet; the caller fills the captions.
 #pragma once
 
-#include "reports/Informe.h"
+#include "print/Informe.h"
 
 class TfGuiaR : public Informe {
 public:

@@ -6,7 +6,7 @@
 #include "common/Mensajes.h"
 #include "common/PanelTotales.h"
 #include "common/Ventanas.h"
-#include "reports/DestinoImpresion.h"
+#include "print/DestinoImpresion.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

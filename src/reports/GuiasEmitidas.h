@@ -3,7 +3,7 @@
 // the legacy bovine categories of every guide, and the age/sex groups of the bovine guides.
 #pragma once
 
-#include "reports/Informe.h"
+#include "print/Informe.h"
 
 #include <QDate>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // certificate or brought them in, in one cycle, and the printed report of that list.
 #pragma once
 
-#include "reports/Informe.h"
+#include "print/Informe.h"
 
 #include <QDate>
 #include <QString>

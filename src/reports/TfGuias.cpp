@@ -4,7 +4,7 @@
 #include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Ventanas.h"
-#include "reports/DestinoImpresion.h"
+#include "print/DestinoImpresion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

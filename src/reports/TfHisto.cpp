@@ -6,7 +6,7 @@
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
-#include "reports/DestinoImpresion.h"
+#include "print/DestinoImpresion.h"
 #include "reports/Historial.h"
 #include "vaccination/BusquedaPredios.h"
 #include "vaccination/TfBuscar.h"

@@ -10,7 +10,7 @@
 #include "guides/ImpresionGuia.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
-#include "reports/AjusteTexto.h"
+#include "print/AjusteTexto.h"
 
 #include <QAction>
 #include <QButtonGroup>

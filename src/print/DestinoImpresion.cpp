@@ -1,8 +1,8 @@
 // The program's print destinations.
-#include "reports/DestinoImpresion.h"
+#include "print/DestinoImpresion.h"
 
 #include "common/Dialogos.h"
-#include "reports/Informe.h"
+#include "print/Informe.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

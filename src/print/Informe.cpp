@@ -1,9 +1,9 @@
 // Band report engine.
-#include "reports/Informe.h"
+#include "print/Informe.h"
 
 #include "common/Errores.h"
 #include "common/Mensajes.h"
-#include "reports/AjusteTexto.h"
+#include "print/AjusteTexto.h"
 
 #include "common/Ventanas.h"
 

@@ -1,5 +1,5 @@
 // Fitting a value to its box on paper.
-#include "reports/AjusteTexto.h"
+#include "print/AjusteTexto.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
