@@ -254,4 +254,33 @@ QToolButton* BotonHerramienta(QWidget* padre, const char* nombre, Dibujo dibujo,
     return b;
 }
 
+QIcon DeEspecie(const QString& especie) {
+    // Six pictures, drawn by the program: a disc of the species' colour with its code.
+    static const struct {
+        const char* codigo;
+        QColor color;
+    } dibujos[] = {{"EQU", QColor(139, 90, 43)},   {"SUI", QColor(236, 130, 160)},
+                   {"CAP", QColor(150, 150, 110)}, {"GAL", QColor(230, 170, 30)},
+                   {"CAM", QColor(200, 160, 100)}, {"OVI", QColor(170, 170, 190)}};
+    for (const auto& d : dibujos) {
+        if (especie != QLatin1String(d.codigo))
+            continue;
+        QPixmap p(32, 32);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setBrush(d.color);
+        pintor.setPen(d.color.darker(150));
+        pintor.drawEllipse(1, 1, 30, 30);
+        QFont letra = pintor.font();
+        letra.setPixelSize(10);
+        letra.setBold(true);
+        pintor.setFont(letra);
+        pintor.setPen(Qt::black);
+        pintor.drawText(p.rect(), Qt::AlignCenter, especie);
+        return QIcon(p);
+    }
+    return {};
+}
+
 } // namespace Iconos

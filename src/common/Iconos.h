@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 class QToolButton;
 class QWidget;
@@ -45,5 +46,8 @@ QToolButton* BotonHerramienta(QWidget* padre, const char* nombre, Dibujo dibujo,
                               const QString& pista);
 // The emblem of the About box.
 QPixmap Emblema(int lado);
+// The picture of a species on the other-species guide's count button: EQU, SUI, CAP, GAL, CAM
+// and OVI have one; the other codes none (a null icon).
+QIcon DeEspecie(const QString& especie);
 
 } // namespace Iconos

@@ -43,7 +43,3 @@ private:
 };
 
 inline QPointer<TfMueveB> fMueveB;
-
-// The picture of a species on the count button: EQU, SUI, CAP, GAL, CAM and OVI have one; the
-// other codes none (a null icon).
-QIcon IconoEspecie(const QString& especie);

@@ -8,6 +8,7 @@
 #include "apoyo/Principal.h"
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
+#include "common/Iconos.h"
 #include "guides/TfEspecie.h"
 #include "guides/TfMueveB.h"
 #include "guides/TfTotalOtrB.h"
@@ -90,8 +91,8 @@ private Q_SLOTS:
         QCOMPARE(int(FormaParaEspecie(EspecieMovilizar)), forma);
         QCOMPARE(int(FormaParaEspecie(QString())), int(FormaDeEspecie::Ninguna));
         // The count button's picture: six species have one, the birds but hens none.
-        QCOMPARE(IconoEspecie(QStringLiteral("PAT")).isNull(), true);
-        QCOMPARE(IconoEspecie(QStringLiteral("SUI")).isNull(), false);
+        QCOMPARE(Iconos::DeEspecie(QStringLiteral("PAT")).isNull(), true);
+        QCOMPARE(Iconos::DeEspecie(QStringLiteral("SUI")).isNull(), false);
     }
 
     void destino_data() {
