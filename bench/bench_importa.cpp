@@ -10,9 +10,9 @@
 #include "ApoyoBench.h"
 #include "BaseDemo.h"
 #include "app/Aplicacion.h"
-#include "common/Errores.h"
 #include "common/LibroCalculo.h"
 #include "common/Mensajes.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "vaccination/TfImpor.h"
 

@@ -1,8 +1,8 @@
 // The application object and the application-level error handler.
 #include "app/Aplicacion.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
+#include "db/Errores.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

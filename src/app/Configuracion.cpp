@@ -2,7 +2,7 @@
 #include "app/Configuracion.h"
 
 #include "app/Globales.h"
-#include "common/Texto1252.h"
+#include "db/Texto1252.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 
 #include "app/Configuracion.h"
 #include "app/Globales.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Installer scripts.
 #include "app/Instalador.h"
 
-#include "common/Errores.h"
-#include "common/Texto1252.h"
+#include "db/Errores.h"
+#include "db/Texto1252.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

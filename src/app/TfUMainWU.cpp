@@ -6,9 +6,9 @@
 #include "app/FirmaPaquete.h"
 #include "app/Globales.h"
 #include "app/Instalador.h"
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
+#include "db/Errores.h"
 
 #include <QApplication>
 #include <QBuffer>

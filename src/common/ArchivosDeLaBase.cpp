@@ -1,7 +1,7 @@
 // The database files of the process.
 #include "common/ArchivosDeLaBase.h"
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QDir>
 #include <QFileInfo>

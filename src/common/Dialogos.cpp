@@ -2,7 +2,7 @@
 #include "common/Dialogos.h"
 
 #include "common/ArchivosDeLaBase.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QApplication>
 #include <QFileDialog>

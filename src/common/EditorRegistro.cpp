@@ -1,8 +1,8 @@
 // Record editing of a registry table.
 #include "common/EditorRegistro.h"
 
-#include "common/Errores.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 #include "common/Exportacion.h"
 
 #include "common/Dialogos.h"
-#include "common/Errores.h"
 #include "common/Grilla.h"
 #include "common/Mensajes.h"
-#include "common/Texto1252.h"
+#include "db/Errores.h"
+#include "db/Texto1252.h"
 
 #include <QApplication>
 #include <QSaveFile>

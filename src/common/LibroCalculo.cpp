@@ -2,9 +2,9 @@
 #include "common/LibroCalculo.h"
 
 #include "common/ArchivosDeLaBase.h"
-#include "common/Errores.h"
 #include "common/EscanerXml.h"
 #include "common/RegistrosBiff.h"
+#include "db/Errores.h"
 
 #include <QBuffer>
 #include <QFile>

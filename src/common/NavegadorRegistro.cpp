@@ -2,10 +2,10 @@
 #include "common/NavegadorRegistro.h"
 
 #include "common/EditorRegistro.h"
-#include "common/Errores.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
 #include "common/PanelTotales.h"
+#include "db/Errores.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

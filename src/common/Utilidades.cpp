@@ -1,7 +1,7 @@
 // Utility routines shared by every window.
 #include "common/Utilidades.h"
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QDesktopServices>
 #include <QDir>

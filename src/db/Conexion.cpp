@@ -2,7 +2,7 @@
 #include "db/Conexion.h"
 
 #include "common/ArchivosDeLaBase.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/RevisionArchivo.h"
 #include "db/ServidorEmbebido.h"

@@ -1,12 +1,12 @@
 // The query object on both backends.
 #include "db/Consulta.h"
 
-#include "common/Errores.h"
-#include "common/Texto1252.h"
 #include "db/Conexion.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/LoteTsql.h"
 #include "db/ServidorEmbebido.h"
+#include "db/Texto1252.h"
 #include "db/TextoErrores.h"
 #include "db/TokensTsql.h"
 

@@ -6,7 +6,7 @@
 #include "db/LoteTsql.h"
 #include "db/TokensTsql.h"
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Row-by-row writes with a savepoint per row and batched commits.
 #include "db/EscrituraPorFilas.h"
 
-#include "common/Errores.h"
 #include "db/Conexion.h"
+#include "db/Errores.h"
 #include "db/TextoErrores.h"
 
 #include <QSqlDriver>

@@ -7,7 +7,7 @@
 // at the end, so it sees exactly what the real run would refuse and writes nothing.
 #pragma once
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QString>
 #include <functional>

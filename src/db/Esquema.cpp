@@ -1,8 +1,8 @@
 // Schema files, creation and upgrade of the embedded database.
 #include "db/Esquema.h"
 
-#include "common/Errores.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 
 #include <QFile>
 #include <QFileInfo>

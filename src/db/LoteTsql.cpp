@@ -1,7 +1,7 @@
 // Statements of a T-SQL batch.
 #include "db/LoteTsql.h"
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "db/TokensTsql.h"
 
 #include <initializer_list>

@@ -1,8 +1,8 @@
 // Background check of the embedded file.
 #include "db/RevisionArchivo.h"
 
-#include "common/Errores.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "db/ReglaClave.h"
 
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "db/PermisosSesion.h"
 #include "db/TextoErrores.h"
 

@@ -1,8 +1,8 @@
 // Serialised write transactions.
 #include "db/TransaccionEscritura.h"
 
-#include "common/Errores.h"
 #include "db/Conexion.h"
+#include "db/Errores.h"
 #include "db/TextoErrores.h"
 
 #include <QSqlDriver>

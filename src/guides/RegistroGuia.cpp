@@ -1,10 +1,10 @@
 // Guide numbering and the save statements.
 #include "guides/RegistroGuia.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "common/Utilidades.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/TransaccionEscritura.h"
 #include "guides/Existencias.h"
 

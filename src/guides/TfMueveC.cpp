@@ -3,7 +3,6 @@
 
 #include "app/Globales.h"
 #include "common/Editores.h"
-#include "common/Errores.h"
 #include "common/Exportacion.h"
 #include "common/Grilla.h"
 #include "common/Mensajes.h"
@@ -12,6 +11,7 @@
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "guides/ConsultaGuias.h"
 #include "guides/EntregaGuias.h"
 #include "guides/ImpresionGuia.h"

@@ -1,8 +1,8 @@
 // Band report engine.
 #include "print/Informe.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
+#include "db/Errores.h"
 #include "print/AjusteTexto.h"
 
 #include "common/Ventanas.h"

@@ -2,8 +2,8 @@
 #include "reports/Historial.h"
 
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 
 #include "app/Configuracion.h"
 #include "app/Globales.h"
-#include "common/Errores.h"
 #include "common/Utilidades.h"
+#include "db/Errores.h"
 
 #include <QCoreApplication>
 #include <QUrl>

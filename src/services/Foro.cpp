@@ -2,8 +2,8 @@
 #include "services/Foro.h"
 
 #include "common/Editores.h"
-#include "common/Errores.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,9 +3,9 @@
 
 #include "app/Arranque.h"
 #include "app/Globales.h"
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/ReglaClave.h"
 
 #include <QFormLayout>

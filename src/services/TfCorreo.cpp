@@ -1,9 +1,9 @@
 // Support mail window.
 #include "services/TfCorreo.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
+#include "db/Errores.h"
 #include "services/CorreoSoporte.h"
 
 #include <QDateTime>

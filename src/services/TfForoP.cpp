@@ -1,8 +1,8 @@
 // Question editor.
 #include "services/TfForoP.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
+#include "db/Errores.h"
 #include "services/Foro.h"
 
 #include <QButtonGroup>

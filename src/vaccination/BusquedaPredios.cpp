@@ -1,8 +1,8 @@
 // Premises search statements.
 #include "vaccination/BusquedaPredios.h"
 
-#include "common/Errores.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 namespace {
 

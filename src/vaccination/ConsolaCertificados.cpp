@@ -2,7 +2,6 @@
 #include "vaccination/ConsolaCertificados.h"
 
 #include "app/Globales.h"
-#include "common/Errores.h"
 #include "common/Exportacion.h"
 #include "common/Grilla.h"
 #include "common/Mensajes.h"
@@ -11,6 +10,7 @@
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The certificate forms' save protocol.
 #include "vaccination/FormaCertificado.h"
 
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "common/Utilidades.h"
+#include "db/Errores.h"
 #include "vaccination/ConsolaDeCertificados.h"
 
 #include <QPushButton>

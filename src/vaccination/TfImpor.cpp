@@ -3,7 +3,6 @@
 
 #include "common/Dialogos.h"
 #include "common/Editores.h"
-#include "common/Errores.h"
 #include "common/LibroCalculo.h"
 #include "common/Mensajes.h"
 #include "common/PanelTotales.h"
@@ -12,6 +11,7 @@
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/EscrituraPorFilas.h"
 
 #include <QApplication>

@@ -3,13 +3,13 @@
 
 #include "app/Globales.h"
 #include "common/Editores.h"
-#include "common/Errores.h"
 #include "common/Mensajes.h"
 #include "common/RellenoGeografia.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "vaccination/ConsolaDeCertificados.h"
 
 #include <QCheckBox>

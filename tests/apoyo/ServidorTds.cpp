@@ -3,8 +3,8 @@
 
 #include "apoyo/TdsEjecucion.h"
 #include "apoyo/TdsProtocolo.h"
-#include "common/Errores.h"
 #include "db/Conexion.h"
+#include "db/Errores.h"
 #include "db/ServidorEmbebido.h"
 
 #include <QByteArray>

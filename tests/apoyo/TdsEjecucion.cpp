@@ -1,11 +1,11 @@
 // Running a client's requests on the embedded session of the TDS test server.
 #include "apoyo/TdsEjecucion.h"
 
-#include "common/Errores.h"
 #include "common/ModeloGrilla.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/FechasTexto.h"
 #include "db/FuncionesServidor.h"
 #include "db/LoteTsql.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "common/Texto1252.h"
+#include "db/Texto1252.h"
 
 #include <QDateTime>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "app/InstanciaUnica.h"
 #include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

@@ -9,10 +9,10 @@
 #include "app/TdmDatos.h"
 #include "app/TfIngreso.h"
 #include "app/TfPrinc.h"
-#include "common/Errores.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -4,11 +4,11 @@
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
 #include "common/Dialogos.h"
-#include "common/Errores.h"
 #include "common/LibroCalculo.h"
 #include "common/Mensajes.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "common/BloqueCreciente.h"
-#include "common/Errores.h"
 #include "common/Exportacion.h"
 #include "common/Grilla.h"
+#include "db/Errores.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // libros/listado.fods): the sheet found by name, every cell in its own type, the rows and
 // cells the file leaves out, and clear errors for what is no workbook.
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "common/LibroCalculo.h"
+#include "db/Errores.h"
 
 #include <QFile>
 #include <QTemporaryDir>

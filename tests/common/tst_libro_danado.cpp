@@ -8,8 +8,8 @@
 // characters) are refused with a Spanish reason, and a reader that asks to stop is obeyed
 // where no row ends.
 #include "apoyo/Zip.h"
-#include "common/Errores.h"
 #include "common/LibroCalculo.h"
+#include "db/Errores.h"
 
 #include <QDir>
 #include <QFile>

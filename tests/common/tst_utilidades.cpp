@@ -1,8 +1,8 @@
 // Utility routines: numbers and amounts in words, conversions, dates, codes, machine facts.
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "common/Utilidades.h"
+#include "db/Errores.h"
 
 #include <QDir>
 #include <QPushButton>

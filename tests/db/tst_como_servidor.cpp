@@ -4,9 +4,9 @@
 // precision, the collation of literals, SQLite's forms refused, T-SQL's forms accepted.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/TextoErrores.h"
 
 class TstComoServidor : public QObject {

@@ -2,11 +2,11 @@
 // "+", NULL propagation, sums, day numbers, dates, roles, case-insensitive codes.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "db/Colacion.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/LoteTsql.h"
 #include "db/ServidorEmbebido.h"
 

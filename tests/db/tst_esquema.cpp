@@ -2,9 +2,9 @@
 // refuse a second row, and the indexes the program's statements rely on.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
 

@@ -4,10 +4,10 @@
 // in Spanish ahead of the database's own text.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "common/ModeloGrilla.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/EscrituraPorFilas.h"
 #include "db/TextoErrores.h"
 

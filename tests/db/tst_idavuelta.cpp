@@ -4,9 +4,9 @@
 // against an empty text, a long text, and a typed value in a list statement's literal.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QTest>
 

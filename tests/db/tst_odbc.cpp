@@ -9,11 +9,11 @@
 #include "app/Arranque.h"
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
 #include "common/ModeloGrilla.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -2,10 +2,10 @@
 // LogEntrada;1 and sp_password, through the program's connection and query objects.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "common/Errores.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
 

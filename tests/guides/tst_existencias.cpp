@@ -6,7 +6,7 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "guides/TfTotalBov.h"
 #include "guides/TfTotalOtrB.h"
 

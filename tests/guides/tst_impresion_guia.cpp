@@ -6,7 +6,7 @@
 #include "apoyo/Principal.h"
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "guides/ImpresionGuia.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"

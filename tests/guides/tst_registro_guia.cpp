@@ -4,7 +4,7 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "guides/RegistroGuia.h"
 #include <QFile>
 

@@ -8,8 +8,8 @@
 #include "app/Aperturas.h"
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
 #include "common/Grilla.h"
+#include "db/Errores.h"
 #include "reports/TfAvanzada.h"
 
 #include <QFile>

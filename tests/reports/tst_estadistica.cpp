@@ -9,7 +9,7 @@
 #include "app/Aperturas.h"
 #include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "reports/EstadisticaProvincias.h"
 #include "reports/GraficoProvincias.h"
 #include "reports/TfEstadisP.h"

@@ -9,7 +9,7 @@
 #include "app/Aperturas.h"
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "services/CorreoSoporte.h"
 #include "services/TfCorreo.h"
 

@@ -9,9 +9,9 @@
 #include "app/Globales.h"
 #include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
-#include "common/Errores.h"
 #include "common/Grilla.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "services/TfContrasena.h"
 #include "services/TfUsuarios.h"
 

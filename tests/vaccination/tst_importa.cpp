@@ -8,7 +8,7 @@
 #include "apoyo/ServidorTds.h"
 #include "apoyo/Zip.h"
 #include "app/TdmDatos.h"
-#include "common/Errores.h"
+#include "db/Errores.h"
 #include "vaccination/TfImpor.h"
 
 #include <QCheckBox>

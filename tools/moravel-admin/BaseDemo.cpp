@@ -3,10 +3,10 @@
 #include "BaseDemo.h"
 
 #include "Geografia.h"
-#include "common/Errores.h"
 #include "common/Utilidades.h"
 #include "common/Vocabulario.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
 

@@ -1,8 +1,8 @@
 // Checking and rescuing a damaged database file.
 #include "Rescate.h"
 
-#include "common/Errores.h"
 #include "db/DialectoSqlite.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/RevisionArchivo.h"
 

@@ -3,10 +3,10 @@
 #include "BaseDemo.h"
 #include "Rescate.h"
 #include "app/FirmaPaquete.h"
-#include "common/Errores.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
 

@@ -1,5 +1,5 @@
 // Conversion between Unicode and the Windows-1252 code page.
-#include "common/Texto1252.h"
+#include "db/Texto1252.h"
 
 namespace Texto1252 {
 namespace {
