@@ -1,7 +1,7 @@
 // Real file dialogs and the replaceable service behind them.
 #include "common/Dialogos.h"
 
-#include "common/ArchivosDeLaBase.h"
+#include "db/ArchivosDeLaBase.h"
 #include "db/Errores.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Workbook reading: xlsx, ods and xls.
 #include "common/LibroCalculo.h"
 
-#include "common/ArchivosDeLaBase.h"
 #include "common/EscanerXml.h"
 #include "common/RegistrosBiff.h"
+#include "db/ArchivosDeLaBase.h"
 #include "db/Errores.h"
 
 #include <QBuffer>

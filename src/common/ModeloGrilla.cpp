@@ -1,6 +1,8 @@
 // Columnar grid model: filling, display texts, sorting.
 #include "common/ModeloGrilla.h"
 
+#include "db/Consulta.h"
+
 #include <QFont>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -269,46 +271,6 @@ void LiberaGrande(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-bool MilisegundosDeTextoIso(std::string_view t, std::int64_t& ms) {
-    const size_t n = t.size();
-    if (n < 10 || t[4] != '-' || t[7] != '-')
-        return false;
-    auto num = [&](size_t desde, int largo, int& valor) {
-        valor = 0;
-        for (int k = 0; k < largo; ++k) {
-            const char c = t[desde + size_t(k)];
-            if (c < '0' || c > '9')
-                return false;
-            valor = valor * 10 + (c - '0');
-        }
-        return true;
-    };
-    int anio, mes, dia, hora = 0, minuto = 0, segundo = 0, mili = 0;
-    if (!num(0, 4, anio) || !num(5, 2, mes) || !num(8, 2, dia))
-        return false;
-    if (n >= 16 && !(num(11, 2, hora) && num(14, 2, minuto)))
-        return false;
-    if (n >= 19 && !num(17, 2, segundo))
-        return false;
-    if (n >= 23 && !num(20, 3, mili))
-        return false;
-    const QDate fecha(anio, mes, dia);
-    if (!fecha.isValid())
-        return false;
-    ms = (fecha.toJulianDay() - kDiaCero) * kMsDia +
-         ((std::int64_t(hora) * 60 + minuto) * 60 + segundo) * 1000 + mili;
-    return true;
-}
-
-std::int64_t MilisegundosDeFecha(const QDateTime& fecha) {
-    return (fecha.date().toJulianDay() - kDiaCero) * kMsDia + fecha.time().msecsSinceStartOfDay();
-}
-
-QDateTime FechaDeMilisegundos(std::int64_t ms) {
-    return QDateTime(QDate::fromJulianDay(kDiaCero + ms / kMsDia),
-                     QTime::fromMSecsSinceStartOfDay(int(ms % kMsDia)));
-}
-
 std::string_view ModeloGrilla::Datos::Cadena(int fila) const {
     const std::uint64_t inicio = fila == 0 ? 0 : fin[size_t(fila) - 1];
     return std::string_view(texto.data() + inicio, fin[size_t(fila)] - inicio);
@@ -427,7 +389,7 @@ void ModeloGrilla::AgregaLogico(int campo, bool valor) {
     AgregaEntero(campo, valor ? 1 : 0);
 }
 
-void ModeloGrilla::AgregaVariante(int campo, const QVariant& valor) {
+void ModeloGrilla::AgregaValor(int campo, const QVariant& valor) {
     Datos& d = datos_[size_t(campo)];
     if (valor.isNull()) {
         AgregaNulo(campo);
@@ -503,48 +465,19 @@ void ModeloGrilla::AgregaVariante(int campo, const QVariant& valor) {
 }
 
 bool ModeloGrilla::Carga(QSqlQuery& consulta, const std::vector<DefColumna>& columnas) {
-    const QSqlRecord registro = consulta.record();
-    QStringList nombres;
-    for (int i = 0; i < registro.count(); ++i)
-        nombres << registro.fieldName(i);
-    Inicia(nombres, {});
-    // Declared types that say something fix the field's kind; text is decided by the values.
-    for (int i = 0; i < registro.count(); ++i) {
-        Datos& d = datos_[size_t(i)];
-        switch (registro.field(i).metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-            d.tipo = TipoCampo::Entero;
-            d.tipoFijado = true;
-            break;
-        case QMetaType::Double:
-            d.tipo = TipoCampo::Real;
-            d.tipoFijado = true;
-            break;
-        case QMetaType::Bool:
-            d.tipo = TipoCampo::Logico;
-            d.tipoFijado = true;
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            d.tipo = TipoCampo::Fecha;
-            d.tipoFijado = true;
-            break;
-        default:
-            break;
-        }
-    }
-    while (consulta.next())
-        for (int i = 0; i < registro.count(); ++i)
-            AgregaVariante(i, consulta.value(i));
-    if (consulta.lastError().isValid())
-        return false;
-    // The result is read to its end and the statement finished at once.
-    consulta.finish();
-    Publica(columnas);
-    return true;
+    columnasPedidas_ = columnas;
+    return LeeResultado(consulta, *this);
+}
+
+void ModeloGrilla::Lee(Consulta& consulta, const std::vector<DefColumna>& columnas) {
+    columnasPedidas_ = columnas;
+    consulta.AbreEn(*this);
+}
+
+void ModeloGrilla::FijaTipo(int campo, TipoCampo tipo) {
+    Datos& d = datos_[size_t(campo)];
+    d.tipo = tipo;
+    d.tipoFijado = true;
 }
 
 void ModeloGrilla::Publica(const std::vector<DefColumna>& columnas) {

@@ -4,6 +4,9 @@
 // by the grid and by the export, so a file shows exactly what the grid shows.
 #pragma once
 
+#include "db/FechasTexto.h"
+#include "db/ReceptorFilas.h"
+
 #include "common/BloqueCreciente.h"
 
 #include <QAbstractTableModel>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class Consulta;
 class QSqlQuery;
 
 // Allocator of the grid's large vectors: blocks of 4 MB and more are asked in huge pages where
@@ -38,8 +42,6 @@ template <class T> void AsignadorGrande<T>::deallocate(T* p, std::size_t n) noex
 template <class T> using VectorGrande = std::vector<T, AsignadorGrande<T>>;
 using TextoGrande = std::basic_string<char, std::char_traits<char>, AsignadorGrande<char>>;
 
-enum class TipoCampo { Texto, Entero, Real, Fecha, Logico };
-
 // One column of a grid, as a window's column table lists it.
 struct DefColumna {
     QString campo;
@@ -62,7 +64,9 @@ DefColumna Columna(const char* campo, const char* titulo = "", int ancho = 0,
 // A field the window reads but does not show.
 DefColumna ColumnaOculta(const char* campo);
 
-class ModeloGrilla : public QAbstractTableModel {
+// The grid's column store: a row sink the database layer fills (see ReceptorFilas), with the
+// window's column table applied when the rows are complete.
+class ModeloGrilla : public QAbstractTableModel, public ReceptorFilas {
     Q_OBJECT
 public:
     // A row's colour from the value of one field, given by its index in the data set.
@@ -75,14 +79,24 @@ public:
     // `columnas`, or every field titled by its name when the table is empty. False when a
     // fetch failed half-way: the query's error says why and nothing is published.
     bool Carga(QSqlQuery& consulta, const std::vector<DefColumna>& columnas = {});
-    // Building by hand (large data, tests): declare the fields, append rows, then Publica.
-    void Inicia(const QStringList& campos, const std::vector<TipoCampo>& tipos);
-    void AgregaNulo(int campo);
-    void AgregaTexto(int campo, std::string_view utf8);
-    void AgregaEntero(int campo, std::int64_t valor);
-    void AgregaReal(int campo, double valor);
+    // Runs the query straight into the store and shows its rows with `columnas` (read to the
+    // end, statement finished). Raises ErrorBaseDatos, leaving no data set.
+    void Lee(Consulta& consulta, const std::vector<DefColumna>& columnas = {});
+    // Building by hand (large data, tests): declare the fields, append rows, then Publica. The
+    // database layer fills the store through the same calls.
+    void Inicia(const QStringList& campos, const std::vector<TipoCampo>& tipos) override;
+    void FijaTipo(int campo, TipoCampo tipo) override;
+    void AgregaNulo(int campo) override;
+    void AgregaTexto(int campo, std::string_view utf8) override;
+    void AgregaEntero(int campo, std::int64_t valor) override;
+    void AgregaReal(int campo, double valor) override;
     void AgregaFecha(int campo, const QDateTime& valor);
-    void AgregaFechaMs(int campo, std::int64_t msDesde0001);
+    void AgregaFechaMs(int campo, std::int64_t msDesde0001) override;
+    void AgregaValor(int campo, const QVariant& valor) override;
+    // The rows read by the database layer: published with the column table given to Lee or
+    // Carga; or dropped.
+    void Completa() override { Publica(columnasPedidas_); }
+    void Descarta() override { Vacia(); }
     // Room for `filas` rows in every field, when the count is known beforehand.
     void Reserva(int filas);
     void AgregaLogico(int campo, bool valor);
@@ -174,7 +188,6 @@ private:
     void ArmaColumnas(const std::vector<DefColumna>& columnas);
     // Display text of a value kept in the integer vector (whole numbers, bits, dates).
     static void FormateaEntero64(std::string& s, TipoCampo tipo, const Formato& f, std::int64_t v);
-    void AgregaVariante(int campo, const QVariant& valor);
 
     // Empties the data set, keeping its blocks in `reserva_`: the next fill (the same console
     // run again) writes into memory already mapped, without remaps or page faults.
@@ -197,11 +210,5 @@ private:
     bool activo_ = false;
     int ultimaColumnaOrdenada_ = -1;
     bool ultimaAscendente_ = true;
+    std::vector<DefColumna> columnasPedidas_; // the column table of the read in progress
 };
-
-// Date-time as stored in the grid's vectors: milliseconds counted from 0001-01-01 00:00.
-std::int64_t MilisegundosDeFecha(const QDateTime& fecha);
-QDateTime FechaDeMilisegundos(std::int64_t ms);
-// "YYYY-MM-DD[ HH:MM[:SS[.zzz]]]" (the embedded database's dates) straight to milliseconds;
-// false for any other shape.
-bool MilisegundosDeTextoIso(std::string_view texto, std::int64_t& ms);

@@ -1,7 +1,7 @@
 // Opening the session's connection on either backend.
 #include "db/Conexion.h"
 
-#include "common/ArchivosDeLaBase.h"
+#include "db/ArchivosDeLaBase.h"
 #include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/RevisionArchivo.h"

@@ -4,6 +4,7 @@
 #include "db/Conexion.h"
 #include "db/DialectoSqlite.h"
 #include "db/Errores.h"
+#include "db/FechasTexto.h"
 #include "db/LoteTsql.h"
 #include "db/ServidorEmbebido.h"
 #include "db/Texto1252.h"
@@ -311,7 +312,7 @@ void Consulta::Abre() {
 
 int Consulta::Ejecuta() {
     Cierra();
-    if (int afectadas = 0; CorreLote(Filas::Ninguna, nullptr, {}, &afectadas))
+    if (int afectadas = 0; CorreLote(Filas::Ninguna, nullptr, &afectadas))
         return afectadas;
     if (conexion_ && conexion_->Embebida()) {
         // Inside a transaction nothing lasts before its commit, which checks the file itself.
@@ -409,28 +410,28 @@ int Consulta::EjecutaEmbebida() {
     return sqlite3_changes(bd);
 }
 
-void Consulta::AbreEn(ModeloGrilla& modelo, const std::vector<DefColumna>& columnas) {
+void Consulta::AbreEn(ReceptorFilas& receptor) {
     Cierra();
     if (!conexion_)
         throw ErrorBaseDatos(QStringLiteral("No hay conexión con la base de datos."));
     conexion_->AseguraAbierta();
-    if (CorreLote(Filas::Modelo, &modelo, columnas))
+    if (CorreLote(Filas::Modelo, &receptor))
         return;
     if (conexion_->Embebida()) {
         conexion_->EsperaRevision(); // a list is trusted whole: not from a damaged file
-        AbreEnEmbebida(modelo, columnas);
+        AbreEnEmbebida(receptor);
         return;
     }
     QSqlQuery q = Prepara();
-    if (!modelo.Carga(q, columnas)) {
+    if (!LeeResultado(q, receptor)) {
         const ErrorBaseDatos e = Falla(q.lastError());
-        modelo.Vacia();
+        receptor.Descarta();
         throw e;
     }
     try {
         TerminaLote(q);
     } catch (const ErrorBaseDatos&) {
-        modelo.Vacia();
+        receptor.Descarta();
         throw;
     }
 }
@@ -449,8 +450,7 @@ QString AntesDeLaFalla(int hechas) {
 
 } // namespace
 
-bool Consulta::CorreLote(Filas filas, ModeloGrilla* modelo, const std::vector<DefColumna>& columnas,
-                         int* afectadas) {
+bool Consulta::CorreLote(Filas filas, ReceptorFilas* receptor, int* afectadas) {
     if (!conexion_)
         return false;
     // The reading is kept while the text stays the same: a statement run row after row is
@@ -480,7 +480,7 @@ bool Consulta::CorreLote(Filas filas, ModeloGrilla* modelo, const std::vector<De
             if (!tomadas && DialectoSqlite::DevuelveFilas(partes[k])) {
                 tomadas = true;
                 if (filas == Filas::Modelo) {
-                    parte.AbreEn(*modelo, columnas);
+                    parte.AbreEn(*receptor);
                 } else {
                     parte.Abre();
                     campos_ = parte.campos_;
@@ -492,15 +492,15 @@ bool Consulta::CorreLote(Filas filas, ModeloGrilla* modelo, const std::vector<De
         } catch (const ErrorBaseDatos& e) {
             // No result of a batch that did not run whole.
             Cierra();
-            if (modelo)
-                modelo->Vacia();
+            if (receptor)
+                receptor->Descarta();
             if (k == 0)
                 throw;
             throw ErrorBaseDatos(e.Texto() + QLatin1Char('\n') + AntesDeLaFalla(int(k)));
         }
     }
     if (filas == Filas::Modelo && !tomadas)
-        modelo->Vacia();
+        receptor->Descarta();
     if (filas == Filas::Propias) {
         activa_ = true;
         fila_ = 0;
@@ -519,7 +519,7 @@ void Consulta::TerminaLote(QSqlQuery& q) {
                              AntesDeLaFalla(hechas));
 }
 
-void Consulta::AbreEnEmbebida(ModeloGrilla& modelo, const std::vector<DefColumna>& columnas) {
+void Consulta::AbreEnEmbebida(ReceptorFilas& receptor) {
     const QByteArray sql = DialectoSqlite::Traduce(TextoSql()).toUtf8();
     const QVariant manejador = conexion_->Bd().driver()->handle();
     sqlite3* bd = *static_cast<sqlite3* const*>(manejador.constData());
@@ -577,35 +577,35 @@ void Consulta::AbreEnEmbebida(ModeloGrilla& modelo, const std::vector<DefColumna
             break;
         }
     }
-    modelo.Inicia(nombres, tipos);
+    receptor.Inicia(nombres, tipos);
     while (rc == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
             const int t = sqlite3_column_type(st, c);
             if (t == SQLITE_NULL) {
-                modelo.AgregaNulo(c);
+                receptor.AgregaNulo(c);
                 continue;
             }
             switch (tipos[size_t(c)]) {
             case TipoCampo::Texto: {
                 const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                modelo.AgregaTexto(c, std::string_view(p, size_t(sqlite3_column_bytes(st, c))));
+                receptor.AgregaTexto(c, std::string_view(p, size_t(sqlite3_column_bytes(st, c))));
                 break;
             }
             case TipoCampo::Entero:
             case TipoCampo::Logico:
-                modelo.AgregaEntero(c, sqlite3_column_int64(st, c));
+                receptor.AgregaEntero(c, sqlite3_column_int64(st, c));
                 break;
             case TipoCampo::Real:
-                modelo.AgregaReal(c, sqlite3_column_double(st, c));
+                receptor.AgregaReal(c, sqlite3_column_double(st, c));
                 break;
             case TipoCampo::Fecha: {
                 const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
                 std::int64_t ms = 0;
                 if (MilisegundosDeTextoIso(std::string_view(p, size_t(sqlite3_column_bytes(st, c))),
                                            ms))
-                    modelo.AgregaFechaMs(c, ms);
+                    receptor.AgregaFechaMs(c, ms);
                 else
-                    modelo.AgregaNulo(c);
+                    receptor.AgregaNulo(c);
                 break;
             }
             }
@@ -616,10 +616,10 @@ void Consulta::AbreEnEmbebida(ModeloGrilla& modelo, const std::vector<DefColumna
         // No partial list: the grid is left empty and the error raised.
         const QString texto = TextoFalla(
             TextoErrorSqlite(sqlite3_extended_errcode(bd), QString::fromUtf8(sqlite3_errmsg(bd))));
-        modelo.Vacia();
+        receptor.Descarta();
         throw ErrorBaseDatos(texto);
     }
-    modelo.Publica(columnas);
+    receptor.Completa();
 }
 
 ErrorBaseDatos Consulta::Falla(const QSqlError& error) const {

@@ -5,7 +5,7 @@
 // database's own text; nothing here shows a box.
 #pragma once
 
-#include "common/ModeloGrilla.h"
+#include "db/ReceptorFilas.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -52,8 +52,9 @@ public:
     void Abre();
     // Command; returns the rows affected.
     int Ejecuta();
-    // Runs the statement straight into a grid model (read to the end, statement finished).
-    void AbreEn(ModeloGrilla& modelo, const std::vector<DefColumna>& columnas = {});
+    // Runs the statement straight into a row sink (read to the end, statement finished); on a
+    // failure the sink is left with no rows and the error raised.
+    void AbreEn(ReceptorFilas& receptor);
     void Cierra();
 
     // --- result --------------------------------------------------------------------------------
@@ -80,13 +81,12 @@ public:
 
 private:
     // A batch of several statements, run one after another on both backends alike: the first
-    // that returns rows fills this query's rows (`modelo` null) or the model, when asked for
+    // that returns rows fills this query's rows (`receptor` null) or the sink, when asked for
     // rows; the others run as commands. A failing statement stops the batch, and its error says
     // how many ran before it. False, running nothing, when the text is a single statement (or,
     // on SQL Server, a batch that declares variables, which the server runs whole).
     enum class Filas { Ninguna, Propias, Modelo };
-    bool CorreLote(Filas filas, ModeloGrilla* modelo = nullptr,
-                   const std::vector<DefColumna>& columnas = {}, int* afectadas = nullptr);
+    bool CorreLote(Filas filas, ReceptorFilas* receptor = nullptr, int* afectadas = nullptr);
     // After the first result of a statement sent to SQL Server: the results of the batch's
     // further statements, so that an error in any of them raises as it does on the file.
     void TerminaLote(class QSqlQuery& q);
@@ -105,9 +105,9 @@ private:
     class QSqlQuery Prepara();
     // A parameter's value as the backend binds it (dates as text on the embedded database).
     QVariant ValorParametro(const QString& nombre, bool embebida) const;
-    // The embedded database's list read straight from SQLite into the grid's vectors, without a
-    // value object per cell.
-    void AbreEnEmbebida(ModeloGrilla& modelo, const std::vector<DefColumna>& columnas);
+    // The embedded database's list read straight from SQLite into the sink, without a value
+    // object per cell.
+    void AbreEnEmbebida(ReceptorFilas& receptor);
     int IndiceCampo(const QString& nombre) const;
     // The embedded database's text of the statement and its parameters' names, translated once
     // while the statement's text stays the same.

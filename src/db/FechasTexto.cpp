@@ -215,3 +215,48 @@ int ComparaFechas(std::string_view a, std::string_view b, Orden orden) {
 }
 
 } // namespace FechasTexto
+
+namespace {
+constexpr std::int64_t kMsDia = 86'400'000;
+const std::int64_t kDiaCero = QDate(1, 1, 1).toJulianDay();
+} // namespace
+
+bool MilisegundosDeTextoIso(std::string_view t, std::int64_t& ms) {
+    const size_t n = t.size();
+    if (n < 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    auto num = [&](size_t desde, int largo, int& valor) {
+        valor = 0;
+        for (int k = 0; k < largo; ++k) {
+            const char c = t[desde + size_t(k)];
+            if (c < '0' || c > '9')
+                return false;
+            valor = valor * 10 + (c - '0');
+        }
+        return true;
+    };
+    int anio, mes, dia, hora = 0, minuto = 0, segundo = 0, mili = 0;
+    if (!num(0, 4, anio) || !num(5, 2, mes) || !num(8, 2, dia))
+        return false;
+    if (n >= 16 && !(num(11, 2, hora) && num(14, 2, minuto)))
+        return false;
+    if (n >= 19 && !num(17, 2, segundo))
+        return false;
+    if (n >= 23 && !num(20, 3, mili))
+        return false;
+    const QDate fecha(anio, mes, dia);
+    if (!fecha.isValid())
+        return false;
+    ms = (fecha.toJulianDay() - kDiaCero) * kMsDia +
+         ((std::int64_t(hora) * 60 + minuto) * 60 + segundo) * 1000 + mili;
+    return true;
+}
+
+std::int64_t MilisegundosDeFecha(const QDateTime& fecha) {
+    return (fecha.date().toJulianDay() - kDiaCero) * kMsDia + fecha.time().msecsSinceStartOfDay();
+}
+
+QDateTime FechaDeMilisegundos(std::int64_t ms) {
+    return QDateTime(QDate::fromJulianDay(kDiaCero + ms / kMsDia),
+                     QTime::fromMSecsSinceStartOfDay(int(ms % kMsDia)));
+}

@@ -4,6 +4,7 @@
 // server's DATETIME, which keeps time in steps of 1/300 s.
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 #include <string_view>
 
@@ -35,3 +36,10 @@ int ComparaFechas(std::string_view a, std::string_view b, Orden orden = Orden::D
 std::int64_t RedondeaMs(std::int64_t ms);
 
 } // namespace FechasTexto
+
+// Date-time as a count, as the grids store it: milliseconds from 0001-01-01 00:00.
+std::int64_t MilisegundosDeFecha(const QDateTime& fecha);
+QDateTime FechaDeMilisegundos(std::int64_t ms);
+// "YYYY-MM-DD[ HH:MM[:SS[.zzz]]]" (the embedded database's stored dates) straight to
+// milliseconds; false for any other shape.
+bool MilisegundosDeTextoIso(std::string_view texto, std::int64_t& ms);

@@ -288,7 +288,7 @@ void TfMueveC::ArmaConsultaGuias() {
     qGuias.FijaSql(LineasConsultaGuias(Filtros()));
     qGuias.FechaHora(QStringLiteral("Inic"), QDateTime(deDesde->date(), QTime(0, 0)));
     qGuias.FechaHora(QStringLiteral("Fina"), QDateTime(deHasta->date(), QTime(0, 0)));
-    qGuias.AbreEn(modelo, ColumnasGuias());
+    modelo.Lee(qGuias, ColumnasGuias());
     lTotali->setText(QStringLiteral("%1 registros(s)").arg(modelo.Filas()));
     sbImprimir->setEnabled(modelo.Filas() > 0);
     sbExportar->setEnabled(modelo.Filas() > 0);

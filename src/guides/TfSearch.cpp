@@ -135,7 +135,7 @@ void TfSearch::ArmaSearching() {
     Consulta q;
     q.FijaSql(
         LineasTransporte(cbAnio->currentText(), cbTipo->currentIndex() == 1, eCriterio->text()));
-    q.AbreEn(DBGrid1->Modelo(), Columnas());
+    DBGrid1->Modelo().Lee(q, Columnas());
     DBGrid1->AplicaColumnas();
     const int n = DBGrid1->Modelo().Filas();
     sbInsertar->setEnabled(n > 0);

@@ -154,7 +154,7 @@ void TfForo::RefrescaConsultaListinga() {
     Consulta q;
     q.FijaSql(
         LineasListaForo(TipoForo(RadioGroup1->checkedId()), cbServicio->currentData().toString()));
-    q.AbreEn(UltimDBGrid1->Modelo(), ColumnasForo());
+    UltimDBGrid1->Modelo().Lee(q, ColumnasForo());
     UltimDBGrid1->AplicaColumnas();
     const bool hay = UltimDBGrid1->Modelo().Filas() > 0;
     sbResponde->setEnabled(hay && Sis_RespondeForo);

@@ -43,11 +43,11 @@ void TfUsuarios::RefrescaListaUsers() {
                QStringLiteral("       Localidad, Cargo, Servicio"), QStringLiteral("FROM Usuarios"),
                QStringLiteral("ORDER BY IdUsuario")};
     // A failing list is shown by the application's error display; the grid stays empty.
-    q.AbreEn(DBGrid1->Modelo(), {Columna("IdDistrital", "J.D.", 45, Qt::AlignCenter),
-                                 Columna("IdUsuario", "Login", 90), Columna("Nombre", "", 220),
-                                 Columna("Localidad", "", 110), Columna("Cargo", "", 120),
-                                 Columna("CorreoE", "e-mail", 160), Columna("Telefono", "", 90),
-                                 Columna("Servicio", "", 110)});
+    DBGrid1->Modelo().Lee(q, {Columna("IdDistrital", "J.D.", 45, Qt::AlignCenter),
+                              Columna("IdUsuario", "Login", 90), Columna("Nombre", "", 220),
+                              Columna("Localidad", "", 110), Columna("Cargo", "", 120),
+                              Columna("CorreoE", "e-mail", 160), Columna("Telefono", "", 90),
+                              Columna("Servicio", "", 110)});
     DBGrid1->AplicaColumnas();
     cuenta_->setText(QString::number(DBGrid1->Modelo().Filas()) +
                      QStringLiteral(" registros encontrados"));

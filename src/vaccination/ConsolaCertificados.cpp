@@ -125,7 +125,7 @@ void ConsolaCertificados::ArmaConsultaVacunas() {
     modelo.Vacia();
     Consulta qLista;
     qLista.FijaSql(Lineas());
-    qLista.AbreEn(modelo, Columnas());
+    modelo.Lee(qLista, Columnas());
     lista_->AplicaColumnas();
     lTotal->setText(QStringLiteral("%1 registros encontrados").arg(modelo.Filas()));
     sbExportar->setEnabled(modelo.Filas() > 0);

@@ -153,7 +153,7 @@ void TfBuscar::bbBuscarClick() {
                                    cDistrital->currentText(), TipoBusqueda(cbTipo->currentIndex()),
                                    eBuscar->text()));
     Ventanas::CursorEspera espera;
-    qBuscar.AbreEn(DBGrid1->Modelo(), Columnas());
+    DBGrid1->Modelo().Lee(qBuscar, Columnas());
     DBGrid1->AplicaColumnas();
     const int n = DBGrid1->Modelo().Filas();
     bbInsertar->setEnabled(n > 0);

@@ -60,7 +60,7 @@ void VentanaRegistro::RefrescaLista() {
     Ventanas::CursorEspera espera;
     Consulta qLista;
     qLista.FijaSql(lista_.sentencia);
-    qLista.AbreEn(dbLista->Modelo(), lista_.columnas);
+    dbLista->Modelo().Lee(qLista, lista_.columnas);
     dbLista->AplicaColumnas();
     lTotal->setText(QStringLiteral("%1 registros").arg(dbLista->Modelo().Filas()));
 }

@@ -1,5 +1,5 @@
 // The database files of the process.
-#include "common/ArchivosDeLaBase.h"
+#include "db/ArchivosDeLaBase.h"
 
 #include "db/Errores.h"
 
