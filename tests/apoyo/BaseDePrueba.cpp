@@ -99,6 +99,9 @@ bool BaseDePrueba::PorOdbc() {
 }
 
 ServidorTds* BaseDePrueba::Tds() {
+    // Started by the first connection; several threads may ask at once (stations signing in
+    // together): a second server would replace the first under its clients' feet.
+    const std::lock_guard<std::mutex> g(tdsCerrojo_);
     if (!tds_ && PorOdbc())
         tds_ = std::make_unique<ServidorTds>(carpeta_.path());
     return tds_.get();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
+#include <mutex>
 
 class Conexion;
 class ServidorTds;
@@ -55,4 +56,5 @@ private:
     QTemporaryDir carpeta_;
     QString nombre_;
     std::unique_ptr<ServidorTds> tds_;
+    std::mutex tdsCerrojo_; // stations signing in at once start one server, not one each
 };
