@@ -44,10 +44,7 @@ TfLocaliza::TfLocaliza(QWidget* padre)
     rejilla->addWidget(cCiclo, 0, 1);
     rejilla->addWidget(Label2, 1, 0);
     rejilla->addWidget(eCertif, 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
     todo->addLayout(botones);

@@ -38,10 +38,7 @@ TfPregunta::TfPregunta(QWidget* padre)
     connect(BitBtn1, &QPushButton::clicked, this, &TfPregunta::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(rgCuando);
     todo->addLayout(botones);

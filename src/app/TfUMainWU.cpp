@@ -67,10 +67,7 @@ TfUMainWU::TfUMainWU(QWidget* padre)
     rejilla->addWidget(mUtiles, 4, 1);
     lFirma->setWordWrap(true);
     rejilla->addWidget(lFirma, 5, 0, 1, 2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnGO);
-    botones->addWidget(btnCancel);
+    auto* botones = Ventanas::FilaBotones({btnGO, btnCancel});
     rejilla->addLayout(botones, 6, 0, 1, 2);
     resize(520, 310);
     setMaximumHeight(310);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -85,6 +86,14 @@ void AjustaAlMarco(QMdiSubWindow& sub, QSize contenido) {
         if (area->viewport()->width() > 0)
             total = total.boundedTo(area->viewport()->size());
     sub.resize(total);
+}
+
+QHBoxLayout* FilaBotones(std::initializer_list<QWidget*> botones) {
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    for (QWidget* b : botones)
+        fila->addWidget(b);
+    return fila;
 }
 
 void DentroDelMarco(QMdiSubWindow& sub) {

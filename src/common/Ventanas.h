@@ -6,9 +6,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QDialog;
+class QHBoxLayout;
 
 namespace Ventanas {
 
@@ -35,6 +37,10 @@ void TamanoFijo(QDialog& dialogo, QSize minimo = {});
 // Enter in `campo` presses `boton` when it is enabled, and nothing else (the searches'
 // criterion fields).
 void EnterPulsa(QWidget* campo, QAbstractButton* boton);
+
+// A dialog's row of command buttons, at its right in the order given ("Aceptar" before
+// "Cancelar").
+QHBoxLayout* FilaBotones(std::initializer_list<QWidget*> botones);
 
 // The frame into which child windows are placed; set by the main window.
 void FijaMarco(QMdiArea* marco);

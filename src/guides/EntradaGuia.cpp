@@ -356,10 +356,7 @@ void EntradaGuia::Distribuye(const QList<QWidget*>& izquierda, const QList<QWidg
     auto* columnas = new QHBoxLayout;
     columnas->addLayout(i, 1);
     columnas->addLayout(d, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(columnas);
     todo->addLayout(botones);

@@ -35,10 +35,7 @@ TfEspecie::TfEspecie(QWidget* padre) : QDialog(padre) {
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* abajo = new QHBoxLayout;
-    abajo->addStretch();
-    abajo->addWidget(BitBtn1);
-    abajo->addWidget(BitBtn2);
+    auto* abajo = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(grupo);
     todo->addLayout(abajo);

@@ -108,10 +108,7 @@ TfImprimir::TfImprimir(QWidget* padre) : QDialog(padre) {
     connect(BitBtn1, &QPushButton::clicked, this, &TfImprimir::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(tipo, &QButtonGroup::idClicked, this, &TfImprimir::RadioGroup1Click);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(RadioGroup1);
     todo->addWidget(opciones);

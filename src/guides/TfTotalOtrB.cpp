@@ -49,10 +49,7 @@ TfTotalOtrB::TfTotalOtrB(const std::array<std::int32_t, 10>& cantidades, QWidget
         setTabOrder(celdas_[size_t(i)], celdas_[size_t(i + 1)]);
     setTabOrder(celdas_[9], BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
     todo->addLayout(botones);

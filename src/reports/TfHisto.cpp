@@ -73,10 +73,7 @@ TfHisto::TfHisto(QWidget* padre) : QDialog(padre) {
     f->addRow(QStringLiteral("Nro. Certificado"), eCertif);
     f->addRow(QStringLiteral("Propietario"), ePropi);
     f->addRow(QString::fromUtf8("Ubicación geográfica"), eUbica);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn2);
-    botones->addWidget(BitBtn1);
+    auto* botones = Ventanas::FilaBotones({BitBtn2, BitBtn1});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(f);
     todo->addLayout(botones);

@@ -1,6 +1,8 @@
 // Password change.
 #include "services/TfContrasena.h"
 
+#include "common/Ventanas.h"
+
 #include "app/Arranque.h"
 #include "app/Globales.h"
 #include "common/Mensajes.h"
@@ -84,10 +86,7 @@ TfContrasena::TfContrasena(QWidget* padre) : QDialog(padre) {
     campos->addRow(QString::fromUtf8("Contraseña antigua:"), eAntigua);
     campos->addRow(QString::fromUtf8("Nueva contraseña:"), eNueva);
     campos->addRow(QString::fromUtf8("Confirmar contraseña:"), eConfirma);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(bbCambia);
-    botones->addWidget(bbNada);
+    auto* botones = Ventanas::FilaBotones({bbCambia, bbNada});
     auto* todo = new QVBoxLayout(this);
     todo->setContentsMargins(18, 8, 18, 16);
     todo->addWidget(Label5);

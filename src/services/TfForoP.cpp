@@ -1,6 +1,8 @@
 // Question editor.
 #include "services/TfForoP.h"
 
+#include "common/Ventanas.h"
+
 #include "common/Mensajes.h"
 #include "db/Errores.h"
 #include "services/Foro.h"
@@ -59,10 +61,7 @@ TfForoP::TfForoP(QWidget* padre) : QDialog(padre) {
     auto* medio = new QHBoxLayout;
     medio->addWidget(grupo);
     medio->addLayout(servicio, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Label1);
     todo->addWidget(ePregunta);

@@ -228,10 +228,7 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     auto* columnas = new QHBoxLayout;
     columnas->addLayout(izquierda, 3);
     columnas->addLayout(derecha, 2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(columnas);
     todo->addLayout(botones);
