@@ -142,18 +142,32 @@ bool EntradaGuia::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
+EntradaGuia::ControlesLado EntradaGuia::Controles(Lado lado) const {
+    if (lado == Lado::Origen)
+        return {cRubroO, cDistritalO, cProvinciaO, cMunicipioO, ePropietarioO, ePredioO};
+    return {cRubroD, cDistritalD, cProvinciaD, cMunicipioD, ePropietarioD, ePredioD};
+}
+
+EntradaGuia::LugarGuardado EntradaGuia::Lugar(Lado lado, const DatosGuia& g) {
+    if (lado == Lado::Origen)
+        return {g.oriRubro,       g.oriIdDistrital,     g.oriIdProvincia,
+                g.oriIdMunicipio, g.oriEstablecimiento, g.oriPropietario};
+    return {g.desRubro,       g.desIdDistrital,     g.desIdProvincia,
+            g.desIdMunicipio, g.desEstablecimiento, g.desPropietario};
+}
+
 void EntradaGuia::RefrescaListaProvincias(Lado lado) {
-    const bool o = lado == Lado::Origen;
-    const QChar x = o ? QLatin1Char('O') : QLatin1Char('D');
+    const ControlesLado w = Controles(lado);
+    const QChar x = lado == Lado::Origen ? QLatin1Char('O') : QLatin1Char('D');
     Consulta q({QStringLiteral("SELECT *"), QStringLiteral("FROM provincias"),
                 QStringLiteral("WHERE IdDistrital = :LaDis%1").arg(x)});
-    q.Texto(QStringLiteral("LaDis%1").arg(x), (o ? cDistritalO : cDistritalD)->currentText(), 3);
-    Editores::LlenaLista(o ? cProvinciaO : cProvinciaD, q, "IdProvincia", "NombreProvincia");
+    q.Texto(QStringLiteral("LaDis%1").arg(x), w.distrital->currentText(), 3);
+    Editores::LlenaLista(w.provincia, q, "IdProvincia", "NombreProvincia");
 }
 
 void EntradaGuia::RefrescaListaMunicipios(Lado lado) {
-    const bool o = lado == Lado::Origen;
-    const QChar x = o ? QLatin1Char('O') : QLatin1Char('D');
+    const ControlesLado w = Controles(lado);
+    const QChar x = lado == Lado::Origen ? QLatin1Char('O') : QLatin1Char('D');
     // The bovine form lists them by name; the other-species form as the table holds them.
     QStringList l{QStringLiteral("SELECT *"), QStringLiteral("FROM Municipios")};
     if (rasgos_.municipiosOrdenados)
@@ -164,14 +178,13 @@ void EntradaGuia::RefrescaListaMunicipios(Lado lado) {
         l << QStringLiteral("WHERE IdDistrital = :LaDis%1 And IdProvincia = :LaPro%1").arg(x);
     Consulta q;
     q.FijaSql(l);
-    q.Texto(QStringLiteral("LaDis%1").arg(x), (o ? cDistritalO : cDistritalD)->currentText(), 3);
-    const QComboBox* provincia = o ? cProvinciaO : cProvinciaD;
+    q.Texto(QStringLiteral("LaDis%1").arg(x), w.distrital->currentText(), 3);
     // No province selected: no municipality.
-    if (provincia->currentIndex() < 0)
+    if (w.provincia->currentIndex() < 0)
         q.Nulo(QStringLiteral("LaPro%1").arg(x), TipoParametro::Texto);
     else
-        q.Texto(QStringLiteral("LaPro%1").arg(x), provincia->currentData().toString(), 2);
-    Editores::LlenaLista(o ? cMunicipioO : cMunicipioD, q, "IdMunicipio", "NombreMunicipio");
+        q.Texto(QStringLiteral("LaPro%1").arg(x), w.provincia->currentData().toString(), 2);
+    Editores::LlenaLista(w.municipio, q, "IdMunicipio", "NombreMunicipio");
 }
 
 std::vector<QCheckBox*> EntradaGuia::Objetivos() const {
@@ -216,20 +229,19 @@ void EntradaGuia::FijaObjetivos(const std::array<bool, 8>& objetivos) {
 }
 
 void EntradaGuia::LlenaLugar(Lado lado, const DatosGuia& g, bool reiniciaObjetivos) {
-    const bool o = lado == Lado::Origen;
-    QComboBox* rubro = o ? cRubroO : cRubroD;
-    QComboBox* distrital = o ? cDistritalO : cDistritalD;
-    rubro->setCurrentIndex(rubro->findText(o ? g.oriRubro : g.desRubro));
-    distrital->setCurrentIndex(distrital->findText(o ? g.oriIdDistrital : g.desIdDistrital));
+    const ControlesLado w = Controles(lado);
+    const LugarGuardado l = Lugar(lado, g);
+    w.rubro->setCurrentIndex(w.rubro->findText(l.rubro));
+    w.distrital->setCurrentIndex(w.distrital->findText(l.distrital));
     RefrescaListaProvincias(lado);
     ReglasRubro(lado);
-    if (reiniciaObjetivos && !o)
+    if (reiniciaObjetivos && lado == Lado::Destino)
         RefrescaObjetivos();
-    Selecciona(o ? cProvinciaO : cProvinciaD, o ? g.oriIdProvincia : g.desIdProvincia);
+    Selecciona(w.provincia, l.provincia);
     RefrescaListaMunicipios(lado);
-    Selecciona(o ? cMunicipioO : cMunicipioD, o ? g.oriIdMunicipio : g.desIdMunicipio);
-    (o ? ePredioO : ePredioD)->setText(o ? g.oriEstablecimiento : g.desEstablecimiento);
-    (o ? ePropietarioO : ePropietarioD)->setText(o ? g.oriPropietario : g.desPropietario);
+    Selecciona(w.municipio, l.municipio);
+    w.predio->setText(l.establecimiento);
+    w.propietario->setText(l.propietario);
 }
 
 QString EntradaGuia::TotalGrupos(const DatosGuia& g) {
@@ -293,19 +305,20 @@ QGroupBox* EntradaGuia::GrupoComentario() {
 
 QGroupBox* EntradaGuia::GrupoLugar(Lado lado, QLayout* certificado,
                                    const QString& etiquetaPropietario) {
-    const bool o = lado == Lado::Origen;
-    auto* g = new QGroupBox(o ? QStringLiteral("Origen") : QStringLiteral("Destino"), this);
+    const ControlesLado w = Controles(lado);
+    auto* g = new QGroupBox(
+        lado == Lado::Origen ? QStringLiteral("Origen") : QStringLiteral("Destino"), this);
     auto* f = new QFormLayout(g);
-    f->addRow(QStringLiteral("Rubro"), o ? cRubroO : cRubroD);
+    f->addRow(QStringLiteral("Rubro"), w.rubro);
     auto* politica = new QHBoxLayout;
-    politica->addWidget(o ? cDistritalO : cDistritalD);
-    politica->addWidget(o ? cProvinciaO : cProvinciaD, 2);
-    politica->addWidget(o ? cMunicipioO : cMunicipioD, 2);
+    politica->addWidget(w.distrital);
+    politica->addWidget(w.provincia, 2);
+    politica->addWidget(w.municipio, 2);
     f->addRow(QString::fromUtf8("Ubicación política"), politica);
     if (certificado)
         f->addRow(QStringLiteral("Certificado Nro."), certificado);
-    f->addRow(etiquetaPropietario, o ? ePropietarioO : ePropietarioD);
-    f->addRow(QStringLiteral("Establecimiento"), o ? ePredioO : ePredioD);
+    f->addRow(etiquetaPropietario, w.propietario);
+    f->addRow(QStringLiteral("Establecimiento"), w.predio);
     return g;
 }
 

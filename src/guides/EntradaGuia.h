@@ -96,6 +96,27 @@ public:
     void FijaTransporte(const QString& tipo, const QString& conductor) override;
 
 protected:
+    // One side's controls (origin or destination), so each side's code is written once.
+    struct ControlesLado {
+        QComboBox* rubro;
+        QComboBox* distrital;
+        QComboBox* provincia;
+        QComboBox* municipio;
+        QLineEdit* propietario;
+        QLineEdit* predio;
+    };
+    ControlesLado Controles(Lado lado) const;
+    // A side's place in a stored guide.
+    struct LugarGuardado {
+        const QString& rubro;
+        const QString& distrital;
+        const QString& provincia;
+        const QString& municipio;
+        const QString& establecimiento;
+        const QString& propietario;
+    };
+    static LugarGuardado Lugar(Lado lado, const DatosGuia& g);
+
     EntradaGuia(FormaGuia forma, const RasgosEntrada& rasgos, ConsolaDeGuias* consola,
                 QWidget* padre);
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -67,7 +67,7 @@ TfMueveB::TfMueveB(ConsolaDeGuias* consola, QWidget* padre)
         setTabOrder(orden[i], orden[i + 1]);
 
     for (const Lado lado : {Lado::Origen, Lado::Destino}) {
-        QComboBox* distrital = lado == Lado::Origen ? cDistritalO : cDistritalD;
+        QComboBox* distrital = Controles(lado).distrital;
         connect(distrital, &QComboBox::activated, this, [this, lado] {
             RefrescaListaProvincias(lado);
             RefrescaListaMunicipios(lado);
