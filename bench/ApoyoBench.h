@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/Arranque.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "db/DialectoSqlite.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 //
 // bench_actualizacion [megabytes]
 #include "app/Aplicacion.h"
-#include "app/Globales.h"
 #include "app/TfUMainWU.h"
 #include "common/Mensajes.h"
+#include "sesion/Globales.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,8 +6,6 @@
 #include "BaseDemo.h"
 #include "app/Aplicacion.h"
 #include "app/Arranque.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "db/DialectoSqlite.h"
@@ -22,6 +20,8 @@
 #include "reports/GuiasEmitidas.h"
 #include "reports/Historial.h"
 #include "reports/TfGuias.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include <QComboBox>
 #include <QLabel>
 

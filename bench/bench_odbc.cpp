@@ -7,10 +7,10 @@
 #include "BaseBench.h"
 #include "apoyo/ServidorTds.h"
 #include "app/Aplicacion.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "guides/TfMueveC.h"
+#include "sesion/TdmDatos.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "BaseDemo.h"
 #include "app/Aplicacion.h"
 #include "app/Arranque.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
 #include "db/RevisionArchivo.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 #include <QElapsedTimer>

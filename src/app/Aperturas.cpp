@@ -1,7 +1,6 @@
 // Opening the registry's windows from the main window and the lookup.
 #include "app/Aperturas.h"
 
-#include "app/Globales.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "guides/TfMueveC.h"
@@ -13,6 +12,7 @@
 #include "services/TfCorreo.h"
 #include "services/TfForo.h"
 #include "services/TfUsuarios.h"
+#include "sesion/Globales.h"
 #include "vaccination/TfImpor.h"
 #include "vaccination/TfProvee.h"
 #include "vaccination/TfVacunaA.h"

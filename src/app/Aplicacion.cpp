@@ -1,8 +1,13 @@
 // The application object and the application-level error handler.
 #include "app/Aplicacion.h"
 
+#include "app/TfIngreso.h"
+#include "app/TfPrinc.h"
+#include "app/TfUMainWU.h"
 #include "common/Mensajes.h"
+#include "common/Ventanas.h"
 #include "db/Errores.h"
+#include "sesion/ServiciosSesion.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -11,7 +16,24 @@
 #include <clocale>
 #include <new>
 
-Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
+    // The session reaches the login prompt, the update window and the main window only through
+    // these services.
+    ServiciosSesion& s = Servicios();
+    s.pideCredenciales = [](const QString& base, QString& usuario, QString& clave) {
+        TfIngreso dialogo(base, usuario);
+        if (Ventanas::MuestraModal(dialogo) != QDialog::Accepted)
+            return false;
+        usuario = dialogo.Usuario();
+        clave = dialogo.Clave();
+        return true;
+    };
+    s.ofreceActualizacion = MuestraActualizacion;
+    s.tituloPrincipal = [](const QString& titulo) {
+        if (TfPrinc* principal = TfPrinc::Instancia())
+            principal->setWindowTitle(titulo);
+    };
+}
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
     try {

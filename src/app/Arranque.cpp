@@ -2,12 +2,13 @@
 #include "app/Arranque.h"
 
 #include "app/Aplicacion.h"
-#include "app/Globales.h"
 #include "app/InstanciaUnica.h"
-#include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
 #include "common/Mensajes.h"
 #include "common/Utilidades.h"
+#include "sesion/Globales.h"
+#include "sesion/ServiciosSesion.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 
@@ -56,8 +57,7 @@ std::unique_ptr<TfPrinc> CreaVentanaPrincipal() {
 }
 
 void SolicitaTerminacion() {
-    TerminacionSolicitada = true;
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    ::SolicitaTerminacion();
 }
 
 int EjecutaPrograma(int argc, char** argv) {

@@ -1,9 +1,9 @@
 // Ed25519 signatures of update packages, through OpenSSL's libcrypto.
 #include "app/FirmaPaquete.h"
 
-#include "app/Configuracion.h"
-#include "app/Globales.h"
 #include "db/Errores.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
 
 #include <QCryptographicHash>
 #include <QFile>

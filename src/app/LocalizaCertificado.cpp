@@ -2,9 +2,9 @@
 #include "app/LocalizaCertificado.h"
 
 #include "app/Aperturas.h"
-#include "app/Globales.h"
 #include "common/Mensajes.h"
 #include "db/Consulta.h"
+#include "sesion/Globales.h"
 
 namespace {
 

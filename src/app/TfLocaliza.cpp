@@ -1,10 +1,10 @@
 // Certificate lookup dialog.
 #include "app/TfLocaliza.h"
 
-#include "app/Globales.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
+#include "sesion/Globales.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 // Register-schema question.
 #include "app/TfPregunta.h"
 
-#include "app/Globales.h"
 #include "common/Ventanas.h"
+#include "sesion/Globales.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

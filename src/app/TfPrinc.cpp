@@ -3,9 +3,7 @@
 
 #include "app/Aperturas.h"
 #include "app/Direcciones.h"
-#include "app/Globales.h"
 #include "app/LocalizaCertificado.h"
-#include "app/TdmDatos.h"
 #include "app/TfAcercaDe.h"
 #include "app/TfLocaliza.h"
 #include "app/TfPregunta.h"
@@ -13,6 +11,8 @@
 #include "common/Iconos.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDate>
 #include <QDesktopServices>

@@ -2,13 +2,13 @@
 #include "app/TfUMainWU.h"
 
 #include "app/Arranque.h"
-#include "app/Configuracion.h"
 #include "app/FirmaPaquete.h"
-#include "app/Globales.h"
 #include "app/Instalador.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "db/Errores.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
 
 #include <QApplication>
 #include <QBuffer>

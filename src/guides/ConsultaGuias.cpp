@@ -1,8 +1,8 @@
 // Guide list statement, columns, totals and ownership.
 #include "guides/ConsultaGuias.h"
 
-#include "app/Globales.h"
 #include "db/Consulta.h"
+#include "sesion/Globales.h"
 
 QStringList LineasConsultaGuias(const FiltrosGuias& f) {
     QStringList l{

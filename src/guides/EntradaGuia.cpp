@@ -1,7 +1,6 @@
 // Shared part of the guide entry forms.
 #include "guides/EntradaGuia.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
@@ -10,6 +9,7 @@
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
 #include "guides/TfSearch.h"
+#include "sesion/Globales.h"
 
 #include <QCheckBox>
 #include <QComboBox>

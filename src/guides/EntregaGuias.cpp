@@ -1,7 +1,6 @@
 // Guide console hand-off to the entry forms.
 #include "guides/EntregaGuias.h"
 
-#include "app/Globales.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "guides/ConsultaGuias.h"
@@ -9,6 +8,7 @@
 #include "guides/TfMueveA.h"
 #include "guides/TfMueveB.h"
 #include "guides/TfMueveC.h"
+#include "sesion/Globales.h"
 
 #include <memory>
 

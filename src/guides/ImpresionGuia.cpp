@@ -1,9 +1,6 @@
 // Guide printing.
 #include "guides/ImpresionGuia.h"
 
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
@@ -12,6 +9,9 @@
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
 #include "print/DestinoImpresion.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QApplication>
 #include <QDateTime>

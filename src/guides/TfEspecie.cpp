@@ -1,9 +1,9 @@
 // Species picker.
 #include "guides/TfEspecie.h"
 
-#include "app/Globales.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
+#include "sesion/Globales.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

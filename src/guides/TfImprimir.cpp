@@ -1,12 +1,12 @@
 // Print dialog.
 #include "guides/TfImprimir.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/PanelTotales.h"
 #include "common/Ventanas.h"
 #include "print/DestinoImpresion.h"
+#include "sesion/Globales.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

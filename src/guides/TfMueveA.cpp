@@ -1,7 +1,6 @@
 // Bovine and buffalo guide entry form.
 #include "guides/TfMueveA.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
@@ -10,6 +9,7 @@
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
 #include "guides/TfTotalBov.h"
+#include "sesion/Globales.h"
 #include "vaccination/TfAgrega.h"
 #include "vaccination/TfBuscar.h"
 

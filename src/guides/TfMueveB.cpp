@@ -1,13 +1,13 @@
 // Other-species guide entry form.
 #include "guides/TfMueveB.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "guides/TfTotalOtrB.h"
+#include "sesion/Globales.h"
 
 #include <QCheckBox>
 #include <QComboBox>

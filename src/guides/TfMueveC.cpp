@@ -1,7 +1,6 @@
 // Movement guide console.
 #include "guides/TfMueveC.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Exportacion.h"
 #include "common/Grilla.h"
@@ -15,6 +14,7 @@
 #include "guides/ConsultaGuias.h"
 #include "guides/EntregaGuias.h"
 #include "guides/ImpresionGuia.h"
+#include "sesion/Globales.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // Transport registry lookup.
 #include "guides/TfSearch.h"
 
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "db/Consulta.h"
 #include "guides/Transporte.h"
+#include "sesion/TdmDatos.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,11 +1,11 @@
 // Guides-issued report: statements, sums and layout.
 #include "reports/GuiasEmitidas.h"
 
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Iconos.h"
 #include "db/Consulta.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QFontMetricsF>
 

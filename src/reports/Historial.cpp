@@ -1,9 +1,9 @@
 // Movement history statement and report.
 #include "reports/Historial.h"
 
-#include "app/TdmDatos.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "sesion/TdmDatos.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // Guides-issued report dialog.
 #include "reports/TfGuias.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Ventanas.h"
 #include "print/DestinoImpresion.h"
+#include "sesion/Globales.h"
 
 #include <QCheckBox>
 #include <QComboBox>

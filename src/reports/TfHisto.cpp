@@ -1,13 +1,13 @@
 // Movement history dialog.
 #include "reports/TfHisto.h"
 
-#include "app/Configuracion.h"
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "print/DestinoImpresion.h"
 #include "reports/Historial.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
 #include "vaccination/BusquedaPredios.h"
 #include "vaccination/TfBuscar.h"
 

@@ -1,10 +1,10 @@
 // Support mail: message and SMTP send.
 #include "services/CorreoSoporte.h"
 
-#include "app/Configuracion.h"
-#include "app/Globales.h"
 #include "common/Utilidades.h"
 #include "db/Errores.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
 
 #include <QCoreApplication>
 #include <QUrl>

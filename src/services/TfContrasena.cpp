@@ -3,12 +3,12 @@
 
 #include "common/Ventanas.h"
 
-#include "app/Arranque.h"
-#include "app/Globales.h"
 #include "common/Mensajes.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
 #include "db/ReglaClave.h"
+#include "sesion/Globales.h"
+#include "sesion/ServiciosSesion.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -187,5 +187,5 @@ void TfContrasena::Bloquea() {
     MuestraError(QStringLiteral("Ha fallado 3 veces en cambiar su password, por tanto su\ncuenta "
                                 "de usuario para acceder al sistema ha sido bloqueada !"));
     reject();
-    Arranque::SolicitaTerminacion();
+    SolicitaTerminacion();
 }

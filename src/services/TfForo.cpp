@@ -1,7 +1,6 @@
 // Questions forum list.
 #include "services/TfForo.h"
 
-#include "app/Globales.h"
 #include "common/Grilla.h"
 #include "common/Iconos.h"
 #include "common/Mensajes.h"
@@ -10,6 +9,7 @@
 #include "services/Foro.h"
 #include "services/TfForoP.h"
 #include "services/TfForoV.h"
+#include "sesion/Globales.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,6 @@
 // The certificate consoles' shared part.
 #include "vaccination/ConsolaCertificados.h"
 
-#include "app/Globales.h"
 #include "common/Exportacion.h"
 #include "common/Grilla.h"
 #include "common/Mensajes.h"
@@ -11,6 +10,7 @@
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "sesion/Globales.h"
 
 #include <QAction>
 #include <QApplication>

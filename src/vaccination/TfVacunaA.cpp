@@ -1,13 +1,13 @@
 // Legacy certificate entry form.
 #include "vaccination/TfVacunaA.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/RellenoGeografia.h"
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
+#include "sesion/Globales.h"
 #include "vaccination/ConsolaDeCertificados.h"
 #include "vaccination/ConsultaVacunasLegado.h"
 

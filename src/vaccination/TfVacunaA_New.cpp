@@ -1,7 +1,6 @@
 // Certificate entry form, cycles 21 on.
 #include "vaccination/TfVacunaA_New.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/RellenoGeografia.h"
@@ -10,6 +9,7 @@
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "sesion/Globales.h"
 #include "vaccination/ConsolaDeCertificados.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 // Legacy certificate console.
 #include "vaccination/TfVacunaC.h"
 
-#include "app/Globales.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "common/Mensajes.h"
@@ -9,6 +8,7 @@
 #include "common/RellenoGeografia.h"
 #include "common/Ventanas.h"
 #include "db/Consulta.h"
+#include "sesion/Globales.h"
 #include "vaccination/TfVacunaA.h"
 
 #include <QAction>

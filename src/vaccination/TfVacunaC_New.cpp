@@ -1,11 +1,11 @@
 // Certificate console, cycles 21 on.
 #include "vaccination/TfVacunaC_New.h"
 
-#include "app/Globales.h"
 #include "common/Grilla.h"
 #include "common/PanelTotales.h"
 #include "common/RellenoGeografia.h"
 #include "common/Ventanas.h"
+#include "sesion/Globales.h"
 #include "vaccination/ConsultaVacunas.h"
 #include "vaccination/TfVacunaA_New.h"
 

@@ -2,13 +2,13 @@
 #include "apoyo/BaseDePrueba.h"
 
 #include "apoyo/ServidorTds.h"
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,11 +8,11 @@
 #include "apoyo/Principal.h"
 #include "app/Arranque.h"
 #include "app/FirmaPaquete.h"
-#include "app/Globales.h"
 #include "app/Instalador.h"
-#include "app/TdmDatos.h"
 #include "app/TfUMainWU.h"
 #include "common/Utilidades.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "apoyo/Principal.h"
 #include "app/Aplicacion.h"
 #include "app/Arranque.h"
-#include "app/Configuracion.h"
-#include "app/Globales.h"
 #include "app/InstanciaUnica.h"
-#include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
 #include "db/Errores.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

@@ -5,12 +5,12 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "apoyo/ServidorTds.h"
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "app/TfLocaliza.h"
 #include "app/TfPrinc.h"
 #include "db/Consulta.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfVacunaA_New.h"
 
 #include <QComboBox>

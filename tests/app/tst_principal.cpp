@@ -4,12 +4,12 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Direcciones.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "app/TfAcercaDe.h"
 #include "app/TfPregunta.h"
 #include "app/TfPrinc.h"
 #include "common/Utilidades.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfVacunaC.h"
 
 #include <QAction>

@@ -4,15 +4,15 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Arranque.h"
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "app/TfIngreso.h"
 #include "app/TfPrinc.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The province and municipality refill piece, and the vocabulary it serves with.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Principal.h"
-#include "app/TdmDatos.h"
 #include "common/RellenoGeografia.h"
 #include "common/Vocabulario.h"
+#include "sesion/TdmDatos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -7,13 +7,13 @@
 #include "apoyo/Principal.h"
 #include "apoyo/ServidorTds.h"
 #include "app/Arranque.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/ModeloGrilla.h"
 #include "common/Utilidades.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -7,8 +7,6 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "common/Utilidades.h"
@@ -18,6 +16,8 @@
 #include "guides/TfMueveB.h"
 #include "guides/TfMueveC.h"
 #include "guides/TfTotalBov.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfBuscar.h"
 
 #include <QButtonGroup>

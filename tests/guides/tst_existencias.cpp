@@ -5,10 +5,10 @@
 #include "apoyo/Fixturas.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/TdmDatos.h"
 #include "db/Errores.h"
 #include "guides/TfTotalBov.h"
 #include "guides/TfTotalOtrB.h"
+#include "sesion/TdmDatos.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "db/Errores.h"
 #include "guides/ImpresionGuia.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
 #include "print/AjusteTexto.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QAction>
 #include <QButtonGroup>

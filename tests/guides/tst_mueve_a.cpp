@@ -6,8 +6,6 @@
 #include "apoyo/Fixturas.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "db/Conexion.h"
@@ -15,6 +13,8 @@
 #include "db/Esquema.h"
 #include "guides/TfMueveA.h"
 #include "guides/TfTotalBov.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfBuscar.h"
 
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "apoyo/Fixturas.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Iconos.h"
 #include "guides/TfEspecie.h"
 #include "guides/TfMueveB.h"
 #include "guides/TfTotalOtrB.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "common/PanelTotales.h"
 #include "guides/TfMueveC.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/TdmDatos.h"
 #include "db/Errores.h"
 #include "guides/RegistroGuia.h"
+#include "sesion/TdmDatos.h"
 #include <QFile>
 
 namespace {

@@ -3,10 +3,10 @@
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "guides/TfSearch.h"
 #include "guides/Transporte.h"
+#include "sesion/TdmDatos.h"
 
 #include <QComboBox>
 #include <QLabel>

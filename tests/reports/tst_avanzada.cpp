@@ -6,11 +6,11 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "db/Errores.h"
 #include "reports/TfAvanzada.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

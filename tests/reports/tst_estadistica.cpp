@@ -7,12 +7,12 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
 #include "db/Errores.h"
 #include "reports/EstadisticaProvincias.h"
 #include "reports/GraficoProvincias.h"
 #include "reports/TfEstadisP.h"
+#include "sesion/TdmDatos.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -5,11 +5,11 @@
 #include "apoyo/Fixturas.h"
 #include "apoyo/Patrones.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "reports/TfGuias.h"
 #include "reports/TfHisto.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -6,12 +6,12 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Patrones.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "db/Errores.h"
 #include "reports/Historial.h"
 #include "reports/TfHisto.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfBuscar.h"
 
 #include <QComboBox>

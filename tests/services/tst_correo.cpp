@@ -7,11 +7,11 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "db/Errores.h"
 #include "services/CorreoSoporte.h"
 #include "services/TfCorreo.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QDir>
 #include <QFile>

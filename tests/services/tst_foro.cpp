@@ -6,8 +6,6 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
@@ -16,6 +14,8 @@
 #include "services/TfForo.h"
 #include "services/TfForoP.h"
 #include "services/TfForoV.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -6,14 +6,14 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "app/TfPrinc.h"
 #include "common/Grilla.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
 #include "services/TfContrasena.h"
 #include "services/TfUsuarios.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -7,8 +7,8 @@
 #include "apoyo/Principal.h"
 #include "apoyo/ServidorTds.h"
 #include "apoyo/Zip.h"
-#include "app/TdmDatos.h"
 #include "db/Errores.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfImpor.h"
 
 #include <QCheckBox>

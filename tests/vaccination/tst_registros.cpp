@@ -4,10 +4,10 @@
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Grilla.h"
 #include "common/NavegadorRegistro.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfProvee.h"
 #include "vaccination/TfVeterinarios.h"
 

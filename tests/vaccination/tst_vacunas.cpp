@@ -4,11 +4,11 @@
 #include "apoyo/Grabadora.h"
 #include "apoyo/Principal.h"
 #include "app/Aperturas.h"
-#include "app/Globales.h"
-#include "app/TdmDatos.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
 #include "common/PanelTotales.h"
+#include "sesion/Globales.h"
+#include "sesion/TdmDatos.h"
 #include "vaccination/TfVacunaA_New.h"
 #include "vaccination/TfVacunaC_New.h"
 

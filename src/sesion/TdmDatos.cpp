@@ -1,16 +1,12 @@
 // The data module and the session start.
-#include "app/TdmDatos.h"
+#include "sesion/TdmDatos.h"
 
-#include "app/Arranque.h"
-#include "app/Configuracion.h"
-#include "app/Globales.h"
-#include "app/TfIngreso.h"
-#include "app/TfPrinc.h"
-#include "app/TfUMainWU.h"
 #include "common/Mensajes.h"
 #include "common/Utilidades.h"
-#include "common/Ventanas.h"
 #include "db/Consulta.h"
+#include "sesion/Configuracion.h"
+#include "sesion/Globales.h"
+#include "sesion/ServiciosSesion.h"
 
 namespace {
 TdmDatos* instancia = nullptr;
@@ -104,12 +100,8 @@ void TdmDatos::MORAVELBeforeConnect() {
 }
 
 bool TdmDatos::PideCredenciales(QString& usuario, QString& clave) {
-    TfIngreso dialogo(moravel_.Nombre(), usuario);
-    if (Ventanas::MuestraModal(dialogo) != QDialog::Accepted)
-        return false;
-    usuario = dialogo.Usuario();
-    clave = dialogo.Clave();
-    return true;
+    const auto& pide = Servicios().pideCredenciales;
+    return pide && pide(moravel_.Nombre(), usuario, clave);
 }
 
 void TdmDatos::DataModuleCreate() {
@@ -120,7 +112,7 @@ void TdmDatos::DataModuleCreate() {
         Mensajes::Muestra(QStringLiteral("Acceso del usuario"), Mensajes::Icono::Error,
                           QStringLiteral("No se encuentra ese usuario registrado\no no pertenece a "
                                          "Dadudoz Urever !\npor favor verifique"));
-        Arranque::SolicitaTerminacion();
+        SolicitaTerminacion();
     }
     RegistraLogs(QStringLiteral("ENTRADA"));
 #ifdef Q_OS_WIN
@@ -140,8 +132,8 @@ void TdmDatos::RevisarDetalles() {
     const QString novedades = qRevisa.TextoCampo(QStringLiteral("NuevasUtilidades"));
     qRevisa.Cierra();
     // Any difference counts, an older published version too.
-    if (nroVersion.trimmed() != VersionModulo().trimmed())
-        MuestraActualizacion(nroVersion, direccion, novedades);
+    if (nroVersion.trimmed() != VersionModulo().trimmed() && Servicios().ofreceActualizacion)
+        Servicios().ofreceActualizacion(nroVersion, direccion, novedades);
 }
 
 void TdmDatos::LeePerfil() {
@@ -211,8 +203,8 @@ int TdmDatos::qGestion() {
 }
 
 void TdmDatos::RefrescaCaptionPrincipal() {
-    if (TfPrinc* principal = TfPrinc::Instancia())
-        principal->setWindowTitle(QStringLiteral("GRAN MORAVEL - ") + TituloCompleto());
+    if (Servicios().tituloPrincipal)
+        Servicios().tituloPrincipal(QStringLiteral("GRAN MORAVEL - ") + TituloCompleto());
 }
 
 QString TdmDatos::TituloCompleto() {

@@ -1,8 +1,8 @@
 // INI reading.
-#include "app/Configuracion.h"
+#include "sesion/Configuracion.h"
 
-#include "app/Globales.h"
 #include "db/Texto1252.h"
+#include "sesion/Globales.h"
 
 #include <QFile>
 
