@@ -7,6 +7,7 @@
 #include "app/Arranque.h"
 #include "app/TfLocaliza.h"
 #include "app/TfPrinc.h"
+#include "app/TfUMainWU.h"
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
@@ -209,6 +210,18 @@ int CapturaLegado(const QString& usuario) {
         fAvanzada->sbEjecuta->click();
         guarda(fAvanzada, "avanzada");
         fAvanzada->parentWidget()->close();
+    }
+    // The update window as a workstation without the registry's key sees it.
+    {
+        TfUMainWU actualizacion;
+        actualizacion.setWindowTitle(
+            QStringLiteral("Actualización de 'Tarvelion' versión 1.0.0.2"));
+        actualizacion.mUtiles->setPlainText(QString::fromUtf8("Guías firmadas."));
+        actualizacion.UrlBase = QStringLiteral("https://actualizaciones.moravel.gob.bo");
+        actualizacion.CarpetaDestino = CarpetaSistema;
+        actualizacion.NombreModulo = QStringLiteral("Tarvelion");
+        actualizacion.show();
+        guarda(&actualizacion, "actualizacion");
     }
     // The transport lookup with the vehicles of the current year whose owner holds an "A".
     {
