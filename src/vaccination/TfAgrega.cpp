@@ -45,10 +45,7 @@ TfAgrega::TfAgrega(QLineEdit* certificados, QWidget* padre)
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Label1);
     todo->addWidget(eNumero);

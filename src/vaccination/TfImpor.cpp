@@ -328,10 +328,7 @@ TfImpor::TfImpor(QWidget* padre) : QDialog(padre) {
     f->addRow(QStringLiteral("Ciclo"), cbCiclo);
     f->addRow(QStringLiteral("Distrital"), cbDistrital);
     f->addRow(QString(), cSoloVerificar);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(f);
     todo->addWidget(

@@ -184,10 +184,7 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
     auto* columnas = new QHBoxLayout;
     columnas->addLayout(izquierda);
     columnas->addLayout(derecha);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BitBtn1);
-    botones->addWidget(BitBtn2);
+    auto* botones = Ventanas::FilaBotones({BitBtn1, BitBtn2});
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(columnas);
     todo->addLayout(botones);
