@@ -66,7 +66,7 @@ DefColumna ColumnaOculta(const char* campo);
 
 // The grid's column store: a row sink the database layer fills (see ReceptorFilas), with the
 // window's column table applied when the rows are complete.
-class ModeloGrilla : public QAbstractTableModel, public ReceptorFilas {
+class ModeloGrilla final : public QAbstractTableModel, public ReceptorFilas {
     Q_OBJECT
 public:
     // A row's colour from the value of one field, given by its index in the data set.

@@ -12,7 +12,7 @@ constexpr double Holgura = 0.5; // device pixels of rounding allowed at the box'
 // Whether `texto` lies wholly inside `caja` in `fuente`.
 bool Cabe(const QString& texto, const QFont& fuente, const QSizeF& caja, bool variasLineas,
           const QPaintDevice* dispositivo) {
-    const QFontMetricsF m(fuente, const_cast<QPaintDevice*>(dispositivo));
+    const QFontMetricsF m(fuente, dispositivo);
     if (!variasLineas && !texto.contains(QLatin1Char('\n')))
         return m.horizontalAdvance(texto) <= caja.width() + Holgura;
     const QRectF r =
@@ -61,7 +61,7 @@ TextoAjustado AjustaTexto(const QString& texto, const QFont& fuente, const QSize
             return r;
     }
     // Not even the first word fits: cut it by letters on one line.
-    const QFontMetricsF m(r.fuente, const_cast<QPaintDevice*>(dispositivo));
+    const QFontMetricsF m(r.fuente, dispositivo);
     r.texto = m.elidedText(palabras.value(0), Qt::ElideRight, caja.width());
     return r;
 }

@@ -2,10 +2,9 @@
 #include "print/Informe.h"
 
 #include "common/Mensajes.h"
+#include "common/Ventanas.h"
 #include "db/Errores.h"
 #include "print/AjusteTexto.h"
-
-#include "common/Ventanas.h"
 
 #include <QAction>
 #include <QCoreApplication>

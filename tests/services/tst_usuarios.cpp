@@ -132,6 +132,17 @@ private Q_SLOTS:
     // text; the due date is the server's day + 30; the new password signs in, the old not.
     void cambio() {
         GrabadoraInstalada g;
+        // The procedure itself refuses what the window refuses, also when called directly.
+        Consulta directa({QStringLiteral("EXEC sp_password :Vieja, :Nueva")});
+        directa.Texto(QStringLiteral("Vieja"), QStringLiteral("inicial1"), 128);
+        directa.Texto(QStringLiteral("Nueva"), QString(), 128);
+        try {
+            directa.Ejecuta();
+            QFAIL("aceptada");
+        } catch (const ErrorBaseDatos& e) {
+            QVERIFY2(e.Texto().contains(QString::fromUtf8("al menos debe tener 5 caracteres")),
+                     qPrintable(e.Texto()));
+        }
         TfContrasena c;
         QCOMPARE(c.eUsuario->text(), QStringLiteral("ana"));
         QCOMPARE(c.eNueva->echoMode(), QLineEdit::Password);
