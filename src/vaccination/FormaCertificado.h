@@ -12,7 +12,12 @@
 #include <cstdint>
 
 class ConsolaDeCertificados;
+class EditorFecha;
 class ErrorTarvelion;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
 
 class FormaCertificado : public QDialog {
@@ -34,11 +39,57 @@ public Q_SLOTS:
 
 protected:
     explicit FormaCertificado(QWidget* padre);
-    // The province and municipality statements of the entry forms.
-    static RellenoGeografia::Sentencias SentenciasGeografia();
     // The caption follows the mode: adding or changing a certificate.
     void showEvent(QShowEvent* evento) override;
     ConsolaDeCertificados* Consola() const { return consola_; }
+
+    // The groups both forms show, built alike; each form adds its own rows to `filas`.
+    // The establishment, its department preset to the user's and its lists filled.
+    struct RotulosPredio {
+        QString nombre;           // the caption of the premises' name
+        QString codigo;           // the caption of its code
+        const char* objetoCodigo; // the code field's object name
+    };
+    struct GrupoPredio {
+        QGroupBox* caja;
+        QFormLayout* filas;
+        QLineEdit* nombre;
+        QLineEdit* codigo;
+        QComboBox* distrital;
+        QComboBox* provincias;
+        QComboBox* municipios;
+        QLineEdit* localidad;
+        RellenoGeografia* geografia;
+    };
+    GrupoPredio ArmaPredio(const RotulosPredio& rotulos);
+    // The owner: identity card of `largoCarnet` digits and the three names.
+    struct GrupoPropietario {
+        QGroupBox* caja;
+        QFormLayout* filas;
+        QLineEdit* carnet;
+        QLineEdit* paterno;
+        QLineEdit* materno;
+        QLineEdit* nombres;
+    };
+    GrupoPropietario ArmaPropietario(int largoCarnet);
+    // The vaccine: the form's own dose field first, then laboratory, series, batch, origin and
+    // expiry.
+    struct GrupoVacuna {
+        QGroupBox* caja;
+        QFormLayout* filas;
+        QLineEdit* laboratorio;
+        QLineEdit* serie;
+        QLineEdit* partida;
+        QLineEdit* procedencia;
+        QLineEdit* expiracion;
+    };
+    GrupoVacuna ArmaVacuna(QWidget* dosis);
+    // The vaccination and certification dates, as two rows of `filas`.
+    struct FechasCertificacion {
+        EditorFecha* vacuna;
+        EditorFecha* certifica;
+    };
+    static FechasCertificacion AgregaFechas(QFormLayout* filas);
 
     // The certificate as the form holds it: its key and its premises.
     virtual QString Ciclo() const = 0;

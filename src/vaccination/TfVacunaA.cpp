@@ -6,7 +6,6 @@
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
-#include "db/Consulta.h"
 #include "sesion/Globales.h"
 #include "vaccination/ConsolaDeCertificados.h"
 #include "vaccination/ConsultaVacunasLegado.h"
@@ -23,10 +22,9 @@
 
 namespace {
 
+// The animal fields' names: e + the Vacunaciones column.
 const char* const kAnimales[] = {"Terneros", "Vaquillas", "Torillos", "Novillos",
                                  "Vacas",    "Toros",     "Bueyes",   "Bufalos"};
-const char* const kParametrosAnimales[] = {"gTerne", "gVaqui", "gToril", "gNovil",
-                                           "gVacas", "gToros", "gBueye", "gBufal"};
 
 // A lookup list of a registry: the names shown, the keys behind them, nothing preselected.
 QComboBox* Busqueda(QWidget* padre, const char* nombre, const QStringList& sentencia,
@@ -79,16 +77,12 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
     fVendedor->addRow(QStringLiteral("Ciclo"), cbCiclo);
     fVendedor->addRow(QStringLiteral("Certif. Nro."), eCertificado);
 
-    auto* gbPropietario = new QGroupBox(QStringLiteral("Propietario del ganado"), this);
-    eCarnet = Campo(gbPropietario, "eCarnet", 12, true, true);
-    ePaterno = Campo(gbPropietario, "ePaterno", 25);
-    eMaterno = Campo(gbPropietario, "eMaterno", 25);
-    eNombres = Campo(gbPropietario, "eNombres", 25);
-    auto* fPropietario = new QFormLayout(gbPropietario);
-    fPropietario->addRow(QStringLiteral("C. I."), eCarnet);
-    fPropietario->addRow(QStringLiteral("Paterno"), ePaterno);
-    fPropietario->addRow(QStringLiteral("Materno"), eMaterno);
-    fPropietario->addRow(QStringLiteral("Nombres"), eNombres);
+    const GrupoPropietario propietario = ArmaPropietario(12);
+    auto* gbPropietario = propietario.caja;
+    eCarnet = propietario.carnet;
+    ePaterno = propietario.paterno;
+    eMaterno = propietario.materno;
+    eNombres = propietario.nombres;
 
     auto* gbAnimales = new QGroupBox(QStringLiteral("Animales vacunados"), this);
     auto* gAnimales = new QGridLayout(gbAnimales);
@@ -118,48 +112,31 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
                         "NombreVeterinario"),
          QStringLiteral("FROM Veterinarios"), QStringLiteral("ORDER BY Paterno, Materno, Nombres")},
         "Idcarnet", "NombreVeterinario");
-    deFechaVacuna = new EditorFecha(gbCertificacion);
-    deFechaVacuna->setObjectName(QStringLiteral("deFechaVacuna"));
-    deFechaCertifica = new EditorFecha(gbCertificacion);
-    deFechaCertifica->setObjectName(QStringLiteral("deFechaCertifica"));
     auto* fCertificacion = new QFormLayout(gbCertificacion);
     fCertificacion->addRow(QStringLiteral("Veterinario(a) responsable"), dbVeterinario);
-    fCertificacion->addRow(QString::fromUtf8("Fecha Vacunación"), deFechaVacuna);
-    fCertificacion->addRow(QString::fromUtf8("Fecha Certificación"), deFechaCertifica);
+    const FechasCertificacion fechas = AgregaFechas(fCertificacion);
+    deFechaVacuna = fechas.vacuna;
+    deFechaCertifica = fechas.certifica;
 
-    auto* gbVacuna = new QGroupBox(QStringLiteral("Datos de la vacuna"), this);
-    eDosis = Campo(gbVacuna, "eDosis", 5, false, true);
-    eLaboratorio = Campo(gbVacuna, "eLaboratorio", 30);
-    eSerie = Campo(gbVacuna, "eSerie", 15);
-    ePartida = Campo(gbVacuna, "ePartida", 10);
-    eProcedencia = Campo(gbVacuna, "eProcedencia", 20);
-    eExpiracion = Campo(gbVacuna, "eExpiracion", 10);
-    auto* fVacuna = new QFormLayout(gbVacuna);
-    fVacuna->addRow(QStringLiteral("Cant. dosis"), eDosis);
-    fVacuna->addRow(QStringLiteral("Laboratorio"), eLaboratorio);
-    fVacuna->addRow(QStringLiteral("Serie"), eSerie);
-    fVacuna->addRow(QStringLiteral("Partida"), ePartida);
-    fVacuna->addRow(QStringLiteral("Procedencia"), eProcedencia);
-    fVacuna->addRow(QString::fromUtf8("Expiración"), eExpiracion);
+    eDosis = Campo(this, "eDosis", 5, false, true);
+    const GrupoVacuna vacuna = ArmaVacuna(eDosis);
+    auto* gbVacuna = vacuna.caja;
+    eLaboratorio = vacuna.laboratorio;
+    eSerie = vacuna.serie;
+    ePartida = vacuna.partida;
+    eProcedencia = vacuna.procedencia;
+    eExpiracion = vacuna.expiracion;
 
-    auto* gbPredio = new QGroupBox(QStringLiteral("Establecimiento ganadero"), this);
-    ePredio = Campo(gbPredio, "ePredio", 50);
-    eCatastro = Campo(gbPredio, "eCatastro", 20);
-    cbDistrital = new QComboBox(gbPredio);
-    cbDistrital->setObjectName(QStringLiteral("cbDistrital"));
-    cbDistrital->addItems(Vocabulario::Distritales());
-    dbProvincias = new QComboBox(gbPredio);
-    dbProvincias->setObjectName(QStringLiteral("dbProvincias"));
-    dbMunicipios = new QComboBox(gbPredio);
-    dbMunicipios->setObjectName(QStringLiteral("dbMunicipios"));
-    eLocalidad = Campo(gbPredio, "eLocalidad", 25);
-    auto* fPredio = new QFormLayout(gbPredio);
-    fPredio->addRow(QStringLiteral("Nombre del predio"), ePredio);
-    fPredio->addRow(QString::fromUtf8("Código Catastro"), eCatastro);
-    fPredio->addRow(QStringLiteral("Distrital"), cbDistrital);
-    fPredio->addRow(QStringLiteral("Provincia"), dbProvincias);
-    fPredio->addRow(QStringLiteral("Municipio"), dbMunicipios);
-    fPredio->addRow(QStringLiteral("Localidad"), eLocalidad);
+    const GrupoPredio predio = ArmaPredio(
+        {QStringLiteral("Nombre del predio"), QString::fromUtf8("Código Catastro"), "eCatastro"});
+    auto* gbPredio = predio.caja;
+    ePredio = predio.nombre;
+    eCatastro = predio.codigo;
+    cbDistrital = predio.distrital;
+    dbProvincias = predio.provincias;
+    dbMunicipios = predio.municipios;
+    eLocalidad = predio.localidad;
+    geografia_ = predio.geografia;
 
     auto* GroupBox1 = new QGroupBox(QString::fromUtf8("Georeferenciación"), this);
     eLatitud = Campo(GroupBox1, "eLatitud", 9, false);
@@ -191,11 +168,6 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
 
     for (QLineEdit* e : eAnimales)
         connect(e, &QLineEdit::textChanged, this, &TfVacunaA::CalculaTotal);
-
-    // Creation: the user's department, then its provinces and municipalities.
-    geografia_ =
-        new RellenoGeografia(cbDistrital, dbProvincias, dbMunicipios, SentenciasGeografia(), this);
-    geografia_->FijaDistrital(IdDistrital);
 
     // Tab order follows the columns: premises, place, coordinates, owner; then cycle, animals,
     // certification, vaccine.
@@ -229,36 +201,40 @@ void TfVacunaA::CalculaTotal() {
     eTotal->setText(QString::number(total));
 }
 
-void TfVacunaA::CargaDesde(const ConsolaDeCertificados& c) {
-    auto texto = [&](const char* campo) { return c.Actual(QString::fromLatin1(campo)).toString(); };
-    SeleccionaCiclo(texto("IdCiclo"));
-    eCertificado->setText(texto("CertificadoNro"));
-    ePredio->setText(texto("NombreCabana"));
-    eCatastro->setText(texto("CodigoCatastro"));
+void TfVacunaA::CargaDesde(const ConsolaDeCertificados& consola) {
+    Muestra(CertificadoLegadoDeConsola(consola));
+}
+
+void TfVacunaA::Muestra(const DatosCertificadoLegado& c) {
+    auto cantidad = [](const Cantidad& n) { return n ? QString::number(*n) : QString(); };
+    SeleccionaCiclo(c.ciclo);
+    eCertificado->setText(QString::number(c.numero));
+    ePredio->setText(c.predio);
+    eCatastro->setText(c.catastro);
     // Each refill preselects its first row, which the stored key then replaces.
-    geografia_->FijaDistrital(texto("IdDistrital"));
-    geografia_->SeleccionaProvincia(texto("IdProvincia"));
+    geografia_->FijaDistrital(c.distrital);
+    geografia_->SeleccionaProvincia(c.provincia);
     geografia_->RefrescaMunicipios();
-    geografia_->SeleccionaMunicipio(texto("IdMunicipio"));
-    eLocalidad->setText(texto("Localidad"));
-    eLatitud->setText(texto("Latitud"));
-    eLongitud->setText(texto("Longitud"));
-    EligeClave(dbProveedor, texto("IdProveedor"));
-    EligeClave(dbVeterinario, texto("IdVacunador"));
-    eDosis->setText(texto("CantidadDosis"));
-    eLaboratorio->setText(texto("Laboratorio"));
-    eSerie->setText(texto("Serie"));
-    ePartida->setText(texto("Partida"));
-    eProcedencia->setText(texto("Procedencia"));
-    eExpiracion->setText(texto("Expiracion"));
-    deFechaVacuna->FijaValor(c.Actual(QStringLiteral("FechaVacunacion")).toDateTime());
-    deFechaCertifica->FijaValor(c.Actual(QStringLiteral("FechaCertificacion")).toDateTime());
+    geografia_->SeleccionaMunicipio(c.municipio);
+    eLocalidad->setText(c.localidad);
+    eLatitud->setText(c.latitud);
+    eLongitud->setText(c.longitud);
+    EligeClave(dbProveedor, c.proveedor);
+    EligeClave(dbVeterinario, c.vacunador);
+    eDosis->setText(cantidad(c.dosis));
+    eLaboratorio->setText(c.laboratorio);
+    eSerie->setText(c.serie);
+    ePartida->setText(c.partida);
+    eProcedencia->setText(c.procedencia);
+    eExpiracion->setText(c.expiracion);
+    deFechaVacuna->FijaValor(c.fechaVacuna);
+    deFechaCertifica->FijaValor(c.fechaCertifica);
     for (size_t i = 0; i < 8; ++i)
-        eAnimales[i]->setText(texto(kAnimales[i]));
-    eCarnet->setText(texto("IdPropietario"));
-    ePaterno->setText(texto("Paterno"));
-    eMaterno->setText(texto("Materno"));
-    eNombres->setText(texto("Nombres"));
+        eAnimales[i]->setText(cantidad(c.animales[i]));
+    eCarnet->setText(c.carnet);
+    ePaterno->setText(c.paterno);
+    eMaterno->setText(c.materno);
+    eNombres->setText(c.nombres);
 }
 
 QString TfVacunaA::Verifica() const {
@@ -288,97 +264,45 @@ QString TfVacunaA::Verifica() const {
     return {};
 }
 
-void TfVacunaA::FijaParametros(Consulta& q) const {
-    // Every text as typed (an empty one is an empty text); the numbers converted, and a number
-    // that does not fit stops the save.
-    q.Texto(QStringLiteral("gCiclo"), cbCiclo->currentText(), 3);
-    q.Entero(QStringLiteral("gCerti"), TextoAEntero(eCertificado->text()));
-    q.Texto(QStringLiteral("gCaban"), ePredio->text(), 50);
-    q.Texto(QStringLiteral("gCatas"), eCatastro->text(), 20);
-    q.Texto(QStringLiteral("gDistr"), cbDistrital->currentText(), 3);
-    q.Texto(QStringLiteral("gProvi"), geografia_->IdProvincia(), 2);
-    q.Texto(QStringLiteral("gMunic"), geografia_->IdMunicipio(), 2);
-    q.Texto(QStringLiteral("gLocal"), eLocalidad->text(), 25);
-    q.Texto(QStringLiteral("gLatit"), eLatitud->text(), 9);
-    q.Texto(QStringLiteral("gLongi"), eLongitud->text(), 9);
-    q.Texto(QStringLiteral("gProve"), Clave(dbProveedor), 3);
-    q.Texto(QStringLiteral("gVacun"), Clave(dbVeterinario), 12);
-    q.Entero(QStringLiteral("gDosis"), TextoAEntero(eDosis->text()));
-    q.Texto(QStringLiteral("gLabor"), eLaboratorio->text(), 30);
-    q.Texto(QStringLiteral("gSerie"), eSerie->text(), 15);
-    q.Texto(QStringLiteral("gParti"), ePartida->text(), 10);
-    q.Texto(QStringLiteral("gProce"), eProcedencia->text(), 20);
-    q.Texto(QStringLiteral("gExpir"), eExpiracion->text(), 10);
-    q.FechaHora(QStringLiteral("gFecVa"), deFechaVacuna->Valor());
-    q.FechaHora(QStringLiteral("gFecCe"), deFechaCertifica->Valor());
-    for (size_t i = 0; i < 8; ++i) // empty counts are stored as 0, never NULL
-        q.EnteroCorto(QLatin1String(kParametrosAnimales[i]), TextoAEntero(eAnimales[i]->text()));
-    q.Texto(QStringLiteral("gIdPro"), eCarnet->text(), 12);
-    q.Texto(QStringLiteral("gPater"), ePaterno->text(), 70);
-    q.Texto(QStringLiteral("gMater"), eMaterno->text(), 25);
-    q.Texto(QStringLiteral("gNombr"), eNombres->text(), 25);
+// Every text as typed (an empty one is an empty text); the numbers converted, empty as 0, and
+// a number that does not fit stops the save.
+DatosCertificadoLegado TfVacunaA::Datos() const {
+    DatosCertificadoLegado c;
+    c.ciclo = cbCiclo->currentText();
+    c.numero = TextoAEntero(eCertificado->text());
+    c.predio = ePredio->text();
+    c.catastro = eCatastro->text();
+    c.distrital = cbDistrital->currentText();
+    c.provincia = geografia_->IdProvincia();
+    c.municipio = geografia_->IdMunicipio();
+    c.localidad = eLocalidad->text();
+    c.latitud = eLatitud->text();
+    c.longitud = eLongitud->text();
+    c.proveedor = Clave(dbProveedor);
+    c.vacunador = Clave(dbVeterinario);
+    c.dosis = TextoAEntero(eDosis->text());
+    c.laboratorio = eLaboratorio->text();
+    c.serie = eSerie->text();
+    c.partida = ePartida->text();
+    c.procedencia = eProcedencia->text();
+    c.expiracion = eExpiracion->text();
+    c.fechaVacuna = deFechaVacuna->Valor().toDateTime();
+    c.fechaCertifica = deFechaCertifica->Valor().toDateTime();
+    for (size_t i = 0; i < 8; ++i)
+        c.animales[i] = TextoAEntero(eAnimales[i]->text());
+    c.carnet = eCarnet->text();
+    c.paterno = ePaterno->text();
+    c.materno = eMaterno->text();
+    c.nombres = eNombres->text();
+    return c;
 }
 
 void TfVacunaA::Inserta() {
-    Consulta cInserta;
-    QStringList sentencia{QStringLiteral("INSERT INTO Vacunaciones"), QStringLiteral("VALUES (")};
-    for (const char* p :
-         {"gCiclo", "gCerti", "gCaban", "gPadro", "gCatas", "gDistr", "gProvi", "gMunic", "gLocal",
-          "gLatit", "gLongi", "gProve", "gVacun", "gDosis", "gLabor", "gSerie", "gParti", "gProce",
-          "gExpir", "gFecVa", "gFecCe", "gTerne", "gVaqui", "gToril", "gNovil", "gVacas", "gToros",
-          "gBueye", "gBufal", "gIdPro", "gPater", "gMater", "gNombr"})
-        sentencia << QLatin1Char(':') + QLatin1String(p) + QLatin1Char(',');
-    sentencia << QStringLiteral("SUSER_SNAME(),") << QStringLiteral("GETDATE()")
-              << QStringLiteral(")");
-    cInserta.FijaSql(sentencia);
-    FijaParametros(cInserta);
-    cInserta.Nulo(QStringLiteral("gPadro"), TipoParametro::Texto); // the register number: NULL
-    cInserta.Ejecuta();
+    InsertaCertificado(Datos());
 }
 
 void TfVacunaA::Edita(const QString& cicloAnterior, const QVariant& numeroAnterior) {
-    Consulta cEdita({QStringLiteral("UPDATE Vacunaciones"),
-                     QStringLiteral("SET"),
-                     QStringLiteral("IdCiclo            = :gCiclo,"),
-                     QStringLiteral("CertificadoNro     = :gCerti,"),
-                     QStringLiteral("NombreCabana       = :gCaban,"),
-                     QStringLiteral("CodigoCatastro     = :gCatas,"),
-                     QStringLiteral("IdDistrital        = :gDistr,"),
-                     QStringLiteral("IdProvincia        = :gProvi,"),
-                     QStringLiteral("IdMunicipio        = :gMunic,"),
-                     QStringLiteral("Localidad          = :gLocal,"),
-                     QStringLiteral("Latitud            = :gLatit,"),
-                     QStringLiteral("Longitud           = :gLongi,"),
-                     QStringLiteral("IdProveedor        = :gProve,"),
-                     QStringLiteral("IdVacunador        = :gVacun,"),
-                     QStringLiteral("CantidadDosis      = :gDosis,"),
-                     QStringLiteral("Laboratorio        = :gLabor,"),
-                     QStringLiteral("Serie              = :gSerie,"),
-                     QStringLiteral("Partida            = :gParti,"),
-                     QStringLiteral("Procedencia        = :gProce,"),
-                     QStringLiteral("Expiracion         = :gExpir,"),
-                     QStringLiteral("FechaVacunacion    = :gFecVa,"),
-                     QStringLiteral("FechaCertificacion = :gFecCe,"),
-                     QStringLiteral("Terneros           = :gTerne,"),
-                     QStringLiteral("Vaquillas          = :gVaqui,"),
-                     QStringLiteral("Torillos           = :gToril,"),
-                     QStringLiteral("Novillos           = :gNovil,"),
-                     QStringLiteral("Vacas              = :gVacas,"),
-                     QStringLiteral("Toros              = :gToros,"),
-                     QStringLiteral("Bueyes             = :gBueye,"),
-                     QStringLiteral("Bufalos            = :gBufal,"),
-                     QStringLiteral("IdPropietario      = :gIdPro,"),
-                     QStringLiteral("Paterno            = :gPater,"),
-                     QStringLiteral("Materno            = :gMater,"),
-                     QStringLiteral("Nombres            = :gNombr,"),
-                     QStringLiteral("ModificadoPor      = SUSER_SNAME(),"),
-                     QStringLiteral("FechaModificacion  = GETDATE()"),
-                     QStringLiteral("WHERE IdCiclo      = :ElCic"),
-                     QStringLiteral("AND CertificadoNro = :Elcer")});
-    FijaParametros(cEdita);
-    cEdita.Texto(QStringLiteral("ElCic"), cicloAnterior, 3);
-    cEdita.Entero(QStringLiteral("Elcer"), numeroAnterior);
-    cEdita.Ejecuta();
+    EditaCertificado(Datos(), {cicloAnterior, numeroAnterior});
 }
 
 QString TfVacunaA::FallaEdicion(const ErrorTarvelion&) const {

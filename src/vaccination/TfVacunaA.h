@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vaccination/FormaCertificado.h"
+#include "vaccination/RegistroCertificado.h"
 
 #include <array>
 
@@ -22,6 +23,8 @@ public:
     void FijaNumero(std::int32_t numero);
     // Copies the console's current row, in the order the province and municipality lists need.
     void CargaDesde(const ConsolaDeCertificados& consola);
+    void Muestra(const DatosCertificadoLegado& certificado);
+    DatosCertificadoLegado Datos() const;
 
     QString Verifica() const override;
 
@@ -69,8 +72,6 @@ protected:
 
 private:
     void CalculaTotal();
-    // The 33 values the insert and the update share.
-    void FijaParametros(class Consulta& q) const;
 
     RellenoGeografia* geografia_;
 };

@@ -7,7 +7,6 @@
 #include "common/Utilidades.h"
 #include "common/Ventanas.h"
 #include "common/Vocabulario.h"
-#include "db/Consulta.h"
 #include "db/Errores.h"
 #include "sesion/Globales.h"
 #include "vaccination/ConsolaDeCertificados.h"
@@ -52,52 +51,41 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     setWindowTitle(QStringLiteral("..."));
 
     // Establishment.
-    auto* gbPredio = new QGroupBox(QStringLiteral("Establecimiento ganadero"), this);
-    ePredio = Editor(gbPredio, "ePredio", 50);
-    eCodigo = Editor(gbPredio, "eCodigo", 20);
-    cbDistrital = new QComboBox(gbPredio);
-    cbDistrital->setObjectName(QStringLiteral("cbDistrital"));
-    cbDistrital->addItems(Vocabulario::Distritales());
+    const GrupoPredio predio = ArmaPredio({QStringLiteral("Nombre del predio (Unidad Productiva)"),
+                                           QString::fromUtf8("Código U.P."), "eCodigo"});
+    auto* gbPredio = predio.caja;
+    ePredio = predio.nombre;
+    eCodigo = predio.codigo;
+    cbDistrital = predio.distrital;
+    dbProvincias = predio.provincias;
+    dbMunicipios = predio.municipios;
+    eLocalidad = predio.localidad;
+    geografia_ = predio.geografia;
     cbDistrital->setMaxVisibleItems(9);
-    dbProvincias = new QComboBox(gbPredio);
-    dbProvincias->setObjectName(QStringLiteral("dbProvincias"));
     dbProvincias->setMaxVisibleItems(15);
-    dbMunicipios = new QComboBox(gbPredio);
-    dbMunicipios->setObjectName(QStringLiteral("dbMunicipios"));
     dbMunicipios->setMaxVisibleItems(15);
-    eLocalidad = Editor(gbPredio, "eLocalidad", 25);
-    auto* fPredio = new QFormLayout(gbPredio);
-    fPredio->addRow(QStringLiteral("Nombre del predio (Unidad Productiva)"), ePredio);
-    fPredio->addRow(QString::fromUtf8("Código U.P."), eCodigo);
-    fPredio->addRow(QStringLiteral("Distrital"), cbDistrital);
-    fPredio->addRow(QStringLiteral("Provincia"), dbProvincias);
-    fPredio->addRow(QStringLiteral("Municipio"), dbMunicipios);
-    fPredio->addRow(QStringLiteral("Localidad"), eLocalidad);
 
-    // Owner.
-    auto* gbPropietario = new QGroupBox(QStringLiteral("Propietario del ganado"), this);
-    eCarnet = Editor(gbPropietario, "eCarnet", 15, true, true);
-    ePaterno = Editor(gbPropietario, "ePaterno", 25);
-    eMaterno = Editor(gbPropietario, "eMaterno", 25);
-    eNombres = Editor(gbPropietario, "eNombres", 25);
+    // Owner, with the person responsible for the production unit.
+    const GrupoPropietario propietario = ArmaPropietario(15);
+    auto* gbPropietario = propietario.caja;
+    eCarnet = propietario.carnet;
+    ePaterno = propietario.paterno;
+    eMaterno = propietario.materno;
+    eNombres = propietario.nombres;
     eResponsable = Editor(gbPropietario, "eResponsable", 50);
-    auto* fProp = new QFormLayout(gbPropietario);
-    fProp->addRow(QStringLiteral("C. I."), eCarnet);
-    fProp->addRow(QStringLiteral("Paterno"), ePaterno);
-    fProp->addRow(QStringLiteral("Materno"), eMaterno);
-    fProp->addRow(QStringLiteral("Nombres"), eNombres);
-    fProp->addRow(QStringLiteral("Responsable de la Unidad productiva"), eResponsable);
+    propietario.filas->addRow(QStringLiteral("Responsable de la Unidad productiva"), eResponsable);
 
-    // Vaccine, with its buyer.
-    auto* gbVacuna = new QGroupBox(QStringLiteral("Datos de la vacuna"), this);
-    ceDosis = new QSpinBox(gbVacuna);
+    // Vaccine, with its purchase and buyer.
+    ceDosis = new QSpinBox(this);
     ceDosis->setObjectName(QStringLiteral("ceDosis"));
     ceDosis->setRange(0, 32767);
-    eLaboratorio = Editor(gbVacuna, "eLaboratorio", 30);
-    eSerie = Editor(gbVacuna, "eSerie", 15);
-    ePartida = Editor(gbVacuna, "ePartida", 10);
-    eProcedencia = Editor(gbVacuna, "eProcedencia", 20);
-    eExpiracion = Editor(gbVacuna, "eExpiracion", 10);
+    const GrupoVacuna vacuna = ArmaVacuna(ceDosis);
+    auto* gbVacuna = vacuna.caja;
+    eLaboratorio = vacuna.laboratorio;
+    eSerie = vacuna.serie;
+    ePartida = vacuna.partida;
+    eProcedencia = vacuna.procedencia;
+    eExpiracion = vacuna.expiracion;
     deCompra = new EditorFecha(gbVacuna, true);
     deCompra->setObjectName(QStringLiteral("deCompra"));
     eProveedor = Editor(gbVacuna, "eProveedor", 30);
@@ -107,16 +95,9 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     auto* fComp = new QFormLayout(gbComprador);
     fComp->addRow(QStringLiteral("Nombre del comprador"), eComprador);
     fComp->addRow(QString::fromUtf8("Dirección y teléfonos"), eDireccion);
-    auto* fVac = new QFormLayout(gbVacuna);
-    fVac->addRow(QStringLiteral("Cant. dosis"), ceDosis);
-    fVac->addRow(QStringLiteral("Laboratorio"), eLaboratorio);
-    fVac->addRow(QStringLiteral("Serie"), eSerie);
-    fVac->addRow(QStringLiteral("Partida"), ePartida);
-    fVac->addRow(QStringLiteral("Procedencia"), eProcedencia);
-    fVac->addRow(QString::fromUtf8("Expiración"), eExpiracion);
-    fVac->addRow(QStringLiteral("Fecha de compra"), deCompra);
-    fVac->addRow(QStringLiteral("Proveedor"), eProveedor);
-    fVac->addRow(gbComprador);
+    vacuna.filas->addRow(QStringLiteral("Fecha de compra"), deCompra);
+    vacuna.filas->addRow(QStringLiteral("Proveedor"), eProveedor);
+    vacuna.filas->addRow(gbComprador);
 
     // Cycle, number and animals.
     auto* gbCiclo = new QGroupBox(QString::fromUtf8("Ciclo de vacunación"), this);
@@ -180,10 +161,6 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
 
     // Certification and type.
     auto* gbCertificacion = new QGroupBox(QString::fromUtf8("Certificación"), this);
-    deFechaVacuna = new EditorFecha(gbCertificacion);
-    deFechaVacuna->setObjectName(QStringLiteral("deFechaVacuna"));
-    deFechaCertifica = new EditorFecha(gbCertificacion);
-    deFechaCertifica->setObjectName(QStringLiteral("deFechaCertifica"));
     auto* GroupBox1 = new QGroupBox(QStringLiteral("Tipo"), gbCertificacion);
     cCiclo = new QCheckBox(QStringLiteral("Ciclo"), GroupBox1);
     cCiclo->setObjectName(QStringLiteral("cCiclo"));
@@ -199,8 +176,9 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     gTipo->addWidget(cFiscalizada, 1, 0);
     gTipo->addWidget(cCompulsiva, 1, 1);
     auto* fCert = new QFormLayout(gbCertificacion);
-    fCert->addRow(QString::fromUtf8("Fecha Vacunación"), deFechaVacuna);
-    fCert->addRow(QString::fromUtf8("Fecha Certificación"), deFechaCertifica);
+    const FechasCertificacion fechas = AgregaFechas(fCert);
+    deFechaVacuna = fechas.vacuna;
+    deFechaCertifica = fechas.certifica;
     fCert->addRow(GroupBox1);
 
     auto* GroupBox2 = new QGroupBox(QStringLiteral("Registro de la base de datos"), this);
@@ -237,11 +215,6 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
         connect(e, &QLineEdit::textChanged, this, &TfVacunaA_New::CalculaTotales);
     for (QLineEdit* e : eBUB)
         connect(e, &QLineEdit::textChanged, this, &TfVacunaA_New::CalculaTotales);
-
-    // Creation: the user's department, then its provinces and municipalities.
-    geografia_ =
-        new RellenoGeografia(cbDistrital, dbProvincias, dbMunicipios, SentenciasGeografia(), this);
-    geografia_->FijaDistrital(IdDistrital);
 
     // Tab order follows the form: place, owner, vaccine, cycle, animals, certification.
     QWidget* orden[] = {ePredio,      eCodigo,     cbDistrital,  dbProvincias, dbMunicipios,
@@ -298,51 +271,51 @@ void TfVacunaA_New::CalculaTotales() {
     ceBUB_Total->setText(QString::number(suma(eBUB, 0, 1)));
 }
 
-void TfVacunaA_New::CargaDesde(const ConsolaDeCertificados& c) {
-    auto texto = [&](const char* campo) { return c.Actual(QString::fromLatin1(campo)).toString(); };
-    auto fecha = [&](const char* campo) {
-        const QVariant v = c.Actual(QString::fromLatin1(campo));
-        return v.isNull() ? QDateTime() : v.toDateTime();
-    };
-    ePredio->setText(texto("Predio_Cabana"));
-    eCodigo->setText(texto("Predio_Codigo"));
+void TfVacunaA_New::CargaDesde(const ConsolaDeCertificados& consola) {
+    Muestra(CertificadoDeConsola(consola));
+}
+
+void TfVacunaA_New::Muestra(const DatosCertificado& c) {
+    auto cantidad = [](const Cantidad& n) { return n ? QString::number(*n) : QString(); };
+    ePredio->setText(c.predio);
+    eCodigo->setText(c.codigo);
     // Each refill preselects its first row, which the stored key then replaces.
-    geografia_->FijaDistrital(texto("Predio_IdDistrital"));
-    geografia_->SeleccionaProvincia(texto("Predio_IdProvincia"));
+    geografia_->FijaDistrital(c.distrital);
+    geografia_->SeleccionaProvincia(c.provincia);
     geografia_->RefrescaMunicipios();
-    geografia_->SeleccionaMunicipio(texto("Predio_IdMunicipio"));
-    eLocalidad->setText(texto("Predio_Juridiccion"));
-    SeleccionaCiclo(texto("IdCiclo"));
-    eNro->setText(texto("CertificadoNro"));
-    deFechaVacuna->FijaValor(fecha("Vacu_Fecha"));
-    deFechaCertifica->FijaValor(fecha("Vacu_Certifica"));
-    cCiclo->setChecked(c.Actual(QStringLiteral("Vacu_Ciclo")).toInt() != 0);
-    cAsistida->setChecked(c.Actual(QStringLiteral("Vacu_Asistida")).toInt() != 0);
-    cFiscalizada->setChecked(c.Actual(QStringLiteral("Vacu_Fiscalizada")).toInt() != 0);
-    cCompulsiva->setChecked(c.Actual(QStringLiteral("Vacu_Compulsiva")).toInt() != 0);
-    eVacunador->setText(texto("Vacu_Responsable"));
-    const QStringList bov = Vocabulario::ColumnasGrupoCertificado(QStringLiteral("BOV_Grupo_"));
-    const QStringList bub = Vocabulario::ColumnasGrupoCertificado(QStringLiteral("BUB_Grupo_"));
+    geografia_->SeleccionaMunicipio(c.municipio);
+    eLocalidad->setText(c.localidad);
+    SeleccionaCiclo(c.ciclo);
+    eNro->setText(QString::number(c.numero));
+    deFechaVacuna->FijaValor(c.fechaVacuna);
+    deFechaCertifica->FijaValor(c.fechaCertifica);
+    cCiclo->setChecked(c.tipoCiclo);
+    cAsistida->setChecked(c.asistida);
+    cFiscalizada->setChecked(c.fiscalizada);
+    cCompulsiva->setChecked(c.compulsiva);
+    eVacunador->setText(c.responsable);
     for (size_t i = 0; i < 8; ++i) {
-        eBOV[i]->setText(c.Actual(bov[qsizetype(i)]).toString());
-        eBUB[i]->setText(c.Actual(bub[qsizetype(i)]).toString());
+        eBOV[i]->setText(cantidad(c.bovinos[i]));
+        eBUB[i]->setText(cantidad(c.bubalinos[i]));
     }
-    ceDosis->setValue(c.Actual(QStringLiteral("Dosis_Cantidad")).toInt());
-    eLaboratorio->setText(texto("Dosis_Laboratorio"));
-    eSerie->setText(texto("Dosis_Serie"));
-    ePartida->setText(texto("Dosis_Partida"));
-    eProcedencia->setText(texto("Dosis_Procedencia"));
-    eExpiracion->setText(texto("Dosis_Expiracion"));
-    deCompra->FijaValor(fecha("Dosis_FechaCompra"));
-    eProveedor->setText(texto("Dosis_Proveedor"));
-    eComprador->setText(texto("Comp_Nombre"));
-    eDireccion->setText(texto("Comp_Direccion"));
-    eCarnet->setText(texto("Prop_Carnet"));
-    ePaterno->setText(texto("Prop_Paterno"));
-    eMaterno->setText(texto("Prop_Materno"));
-    eNombres->setText(texto("Prop_Nombres"));
-    eResponsable->setText(texto("Prop_Responsable"));
-    eNroAV->setText(texto("Nro_Acta_Vacunacion"));
+    ceDosis->setValue(c.dosis);
+    eLaboratorio->setText(c.laboratorio);
+    eSerie->setText(c.serie);
+    ePartida->setText(c.partida);
+    eProcedencia->setText(c.procedencia);
+    eExpiracion->setText(c.expiracion);
+    deCompra->FijaValor(c.fechaCompra);
+    eProveedor->setText(c.proveedor);
+    eComprador->setText(c.compradorNombre);
+    eDireccion->setText(c.compradorDireccion);
+    eCarnet->setText(c.carnet);
+    ePaterno->setText(c.paterno);
+    eMaterno->setText(c.materno);
+    eNombres->setText(c.nombres);
+    eResponsable->setText(c.responsableUnidad);
+    eNroAV->setText(c.actaVacunacion);
+    eDueno->setText(c.registroPor);
+    deActua->FijaValor(c.registroFecha);
 }
 
 QString TfVacunaA_New::Verifica() const {
@@ -363,138 +336,65 @@ QString TfVacunaA_New::Verifica() const {
     return {};
 }
 
-// The parameters the insert and the update share, set from the controls.
-Consulta TfVacunaA_New::ParametrosComunes(const QStringList& sentencia) const {
-    Consulta q;
-    q.FijaSql(sentencia);
-    q.Texto(QStringLiteral("pCiclo"), cbCiclo->currentText(), 3);
-    q.Entero(QStringLiteral("pCerti"), TextoAEntero(eNro->text()));
-    q.Texto(QStringLiteral("pCaban"), ePredio->text().trimmed(), 50);
-    q.Texto(QStringLiteral("pCatas"), eCodigo->text().trimmed(), 20);
-    q.Texto(QStringLiteral("pDistr"), cbDistrital->currentText(), 3);
-    q.Texto(QStringLiteral("pProvi"), geografia_->IdProvincia(), 2);
-    q.Texto(QStringLiteral("pMunic"), geografia_->IdMunicipio(), 2);
-    q.Texto(QStringLiteral("pLocal"), eLocalidad->text().trimmed(), 25);
-    q.Texto(QStringLiteral("dProve"), eProveedor->text(), 30);
-    q.EnteroCorto(QStringLiteral("dDosis"), ceDosis->value());
-    q.Texto(QStringLiteral("dLabor"), eLaboratorio->text(), 30);
-    q.Texto(QStringLiteral("dSerie"), eSerie->text(), 15);
-    q.Texto(QStringLiteral("dParti"), ePartida->text(), 10);
-    q.Texto(QStringLiteral("dProce"), eProcedencia->text(), 20);
-    q.Texto(QStringLiteral("dExpir"), eExpiracion->text(), 10);
-    q.FechaHora(QStringLiteral("dCompr"), deCompra->Valor());
-    q.FechaHora(QStringLiteral("vFecVa"), deFechaVacuna->Valor());
-    q.FechaHora(QStringLiteral("vFecCe"), deFechaCertifica->Valor());
-    q.Bit(QStringLiteral("vCiclo"), cCiclo->isChecked());
-    q.Bit(QStringLiteral("vAsist"), cAsistida->isChecked());
-    q.Bit(QStringLiteral("vFisca"), cFiscalizada->isChecked());
-    q.Bit(QStringLiteral("vCompu"), cCompulsiva->isChecked());
-    q.Texto(QStringLiteral("vRespo"), eVacunador->text().trimmed(), 50);
-    const char* grupos[] = {"1m", "1h", "2m", "2h", "3m", "3h", "4m", "4h"};
+// The certificate as the form holds it: names and places without surrounding blanks, the
+// vaccine's texts as typed, empty counts NULL (a count of "0" is 0). A number that does not fit
+// stops the save.
+DatosCertificado TfVacunaA_New::Datos() const {
+    auto fecha = [](const EditorFecha* e) { return e->Valor().toDateTime(); };
+    auto cantidad = [](const QLineEdit* e) {
+        return e->text().isEmpty() ? Cantidad() : Cantidad(TextoAEntero(e->text()));
+    };
+    DatosCertificado c;
+    c.ciclo = cbCiclo->currentText();
+    c.numero = TextoAEntero(eNro->text());
+    c.predio = ePredio->text().trimmed();
+    c.codigo = eCodigo->text().trimmed();
+    c.distrital = cbDistrital->currentText();
+    c.provincia = geografia_->IdProvincia();
+    c.municipio = geografia_->IdMunicipio();
+    c.localidad = eLocalidad->text().trimmed();
+    c.proveedor = eProveedor->text();
+    c.dosis = ceDosis->value();
+    c.laboratorio = eLaboratorio->text();
+    c.serie = eSerie->text();
+    c.partida = ePartida->text();
+    c.procedencia = eProcedencia->text();
+    c.expiracion = eExpiracion->text();
+    c.fechaCompra = fecha(deCompra);
+    c.compradorNombre = eComprador->text().trimmed();
+    c.compradorDireccion = eDireccion->text().trimmed();
+    c.fechaVacuna = fecha(deFechaVacuna);
+    c.fechaCertifica = fecha(deFechaCertifica);
+    c.tipoCiclo = cCiclo->isChecked();
+    c.asistida = cAsistida->isChecked();
+    c.fiscalizada = cFiscalizada->isChecked();
+    c.compulsiva = cCompulsiva->isChecked();
+    c.responsable = eVacunador->text().trimmed();
+    c.actaVacunacion = eNroAV->text();
     for (size_t i = 0; i < 8; ++i) {
-        // Empty counts are stored as NULL, "0" as 0.
-        q.EnteroCorto(QStringLiteral("aBov") + QLatin1String(grupos[i]),
-                      TextoAEnteroONulo(eBOV[i]->text()));
-        q.EnteroCorto(QStringLiteral("aBub") + QLatin1String(grupos[i]),
-                      TextoAEnteroONulo(eBUB[i]->text()));
+        c.bovinos[i] = cantidad(eBOV[i]);
+        c.bubalinos[i] = cantidad(eBUB[i]);
     }
-    q.Texto(QStringLiteral("rCarne"), eCarnet->text().trimmed(), 15);
-    q.Texto(QStringLiteral("rPater"), ePaterno->text().trimmed(), 25);
-    q.Texto(QStringLiteral("rMater"), eMaterno->text().trimmed(), 25);
-    q.Texto(QStringLiteral("rNombr"), eNombres->text().trimmed(), 25);
-    q.Texto(QStringLiteral("rRespo"), eResponsable->text().trimmed(), 50);
-    q.Texto(QStringLiteral("rReNom"), eComprador->text().trimmed(), 50);
-    q.Texto(QStringLiteral("rReDir"), eDireccion->text().trimmed(), 50);
-    q.Texto(QStringLiteral("nAV"), eNroAV->text(), 50);
-    return q;
+    c.carnet = eCarnet->text().trimmed();
+    c.paterno = ePaterno->text().trimmed();
+    c.materno = eMaterno->text().trimmed();
+    c.nombres = eNombres->text().trimmed();
+    c.responsableUnidad = eResponsable->text().trimmed();
+    c.registroPor = eDueno->text();
+    c.registroFecha = fecha(deActua);
+    return c;
 }
 
 void TfVacunaA_New::Inserta() {
-    QStringList sentencia{QStringLiteral("INSERT INTO Ciclos VALUES"), QStringLiteral("(")};
-    const char* parametros[] = {
-        "pCiclo", "pCerti", "pCaban", "pCatas", nullptr,  nullptr,  "pDistr", "pProvi", "pMunic",
-        "pLocal", "dProve", "dDosis", "dLabor", "dSerie", "dParti", "dProce", "dExpir", "dCompr",
-        "vFecVa", "vFecCe", "vCiclo", "vAsist", "vFisca", "vCompu", "vRespo", "aBov1m", "aBov1h",
-        "aBov2m", "aBov2h", "aBov3m", "aBov3h", "aBov4m", "aBov4h", "aBub1m", "aBub1h", "aBub2m",
-        "aBub2h", "aBub3m", "aBub3h", "aBub4m", "aBub4h", "rCarne", "rPater", "rMater", "rNombr",
-        "rRespo", "rReNom", "rReDir", "yDueno", "yActua", "nAV"};
-    for (const char* p : parametros)
-        sentencia << (p ? QLatin1Char(':') + QLatin1String(p) + QLatin1Char(',')
-                        : QStringLiteral("NULL,"));
-    sentencia << QStringLiteral("0") << QStringLiteral(")");
-    Consulta qInserta = ParametrosComunes(sentencia);
-    qInserta.Texto(QStringLiteral("yDueno"), eDueno->text(), 15);
-    qInserta.FechaHora(QStringLiteral("yActua"), deActua->Valor());
-    qInserta.Ejecuta();
+    InsertaCertificado(Datos());
 }
 
 void TfVacunaA_New::Edita(const QString& cicloAnterior, const QVariant& numeroAnterior) {
-    const QStringList sentencia{QStringLiteral("UPDATE Ciclos SET"),
-                                QString(),
-                                QStringLiteral("IdCiclo            = :pCiclo,"),
-                                QStringLiteral("CertificadoNro     = :pCerti,"),
-                                QStringLiteral("Predio_Cabana      = :pCaban,"),
-                                QStringLiteral("Predio_Codigo      = :pCatas,"),
-                                QStringLiteral("Predio_IdDistrital = :pDistr,"),
-                                QStringLiteral("Predio_IdProvincia = :pProvi,"),
-                                QStringLiteral("Predio_IdMunicipio = :pMunic,"),
-                                QStringLiteral("Predio_juridiccion = :pLocal,"),
-                                QString(),
-                                QStringLiteral("Dosis_Proveedor   = :dProve,"),
-                                QStringLiteral("Dosis_cantidad    = :dDosis,"),
-                                QStringLiteral("Dosis_Laboratorio = :dLabor,"),
-                                QStringLiteral("Dosis_Serie       = :dSerie,"),
-                                QStringLiteral("Dosis_Partida     = :dParti,"),
-                                QStringLiteral("Dosis_Procedencia = :dProce,"),
-                                QStringLiteral("Dosis_Expiracion  = :dExpir,"),
-                                QStringLiteral("Dosis_FechaCompra = :dCompr,"),
-                                QString(),
-                                QStringLiteral("Vacu_Fecha       = :vFecVa,"),
-                                QStringLiteral("Vacu_Certifica   = :vFecCe,"),
-                                QStringLiteral("Vacu_Ciclo       = :vCiclo,"),
-                                QStringLiteral("Vacu_Asistida    = :vAsist,"),
-                                QStringLiteral("Vacu_Fiscalizada = :vFisca,"),
-                                QStringLiteral("Vacu_Compulsiva  = :vCompu,"),
-                                QStringLiteral("Vacu_Responsable = :vRespo,"),
-                                QString(),
-                                QStringLiteral("BOV_Grupo_1M = :aBov1m,"),
-                                QStringLiteral("BOV_Grupo_1H = :aBov1h,"),
-                                QStringLiteral("BOV_Grupo_2M = :aBov2m,"),
-                                QStringLiteral("BOV_Grupo_2H = :aBov2h,"),
-                                QStringLiteral("BOV_Grupo_3M = :aBov3m,"),
-                                QStringLiteral("BOV_Grupo_3H = :aBov3h,"),
-                                QStringLiteral("BOV_Grupo_4M = :aBov4m,"),
-                                QStringLiteral("BOV_Grupo_4H = :aBov4h,"),
-                                QString(),
-                                QStringLiteral("BUB_Grupo_1M = :aBub1m,"),
-                                QStringLiteral("BUB_Grupo_1H = :aBub1h,"),
-                                QStringLiteral("BUB_Grupo_2M = :aBub2m,"),
-                                QStringLiteral("BUB_Grupo_2H = :aBub2h,"),
-                                QStringLiteral("BUB_Grupo_3M = :aBub3m,"),
-                                QStringLiteral("BUB_Grupo_3H = :aBub3h,"),
-                                QStringLiteral("BUB_Grupo_4M = :aBub4m,"),
-                                QStringLiteral("BUB_Grupo_4H = :aBub4h,"),
-                                QString(),
-                                QStringLiteral("Prop_Carnet      = :rCarne,"),
-                                QStringLiteral("Prop_Paterno    = :rPater,"),
-                                QStringLiteral("Prop_Materno     = :rMater,"),
-                                QStringLiteral("Prop_Nombres     = :rNombr,"),
-                                QStringLiteral("Prop_Responsable = :rRespo,"),
-                                QStringLiteral("Comp_Nombre    = :rReNom,"),
-                                QStringLiteral("Comp_Direccion = :rReDir,"),
-                                QString(),
-                                QStringLiteral("Registro_Por = :yDueno,"),
-                                QStringLiteral("Registro_Fecha = :yActua,"),
-                                QStringLiteral("Nro_Acta_Vacunacion=:nAV,"),
-                                QStringLiteral("Registro_Sincronizado   = 0"),
-                                QStringLiteral("WHERE IdCiclo      = :ElCiclo"),
-                                QStringLiteral("AND CertificadoNro = :ElCerti")};
-    Consulta qEdita = ParametrosComunes(sentencia);
-    qEdita.Texto(QStringLiteral("yDueno"), UsuarioBase, 15);
-    qEdita.FechaHora(QStringLiteral("yActua"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    qEdita.Texto(QStringLiteral("ElCiclo"), cicloAnterior, 3);
-    qEdita.Entero(QStringLiteral("ElCerti"), numeroAnterior);
-    qEdita.Ejecuta();
+    // A change is stamped with the session's user and today, whatever the form shows.
+    DatosCertificado c = Datos();
+    c.registroPor = UsuarioBase;
+    c.registroFecha = QDateTime(QDate::currentDate(), QTime(0, 0));
+    EditaCertificado(c, {cicloAnterior, numeroAnterior});
 }
 
 QString TfVacunaA_New::FallaEdicion(const ErrorTarvelion& e) const {

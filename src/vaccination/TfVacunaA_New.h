@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vaccination/FormaCertificado.h"
+#include "vaccination/RegistroCertificado.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     void PreparaRegistro();
     // Copies the console's current row, in the order the province and municipality lists need.
     void CargaDesde(const ConsolaDeCertificados& consola);
+    void Muestra(const DatosCertificado& certificado);
+    DatosCertificado Datos() const;
 
     QString Verifica() const override;
 
@@ -82,7 +85,6 @@ public:
 
 private:
     void CalculaTotales();
-    class Consulta ParametrosComunes(const QStringList& sentencia) const;
     QString Ciclo() const override;
     QString Numero() const override;
     QString Predio() const override;
