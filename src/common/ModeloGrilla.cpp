@@ -5,7 +5,6 @@
 #include "db/Consulta.h"
 
 #include <QFont>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -23,21 +22,10 @@ bool EsNumerico(TipoCampo t) {
     return t == TipoCampo::Entero || t == TipoCampo::Real;
 }
 
-const QRegularExpression& PatronFecha() {
-    static const QRegularExpression patron(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?)?$"));
-    return patron;
-}
-
-QDateTime FechaDeTexto(const QString& t) {
-    QDateTime f = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!f.isValid())
-        f = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!f.isValid())
-        f = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!f.isValid())
-        f = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
-    return f;
+// A text in the embedded database's date shape makes its column a date column.
+bool EsTextoIso(const QString& t) {
+    std::int64_t ms = 0;
+    return MilisegundosDeTextoIso(t.toLatin1().toStdString(), ms);
 }
 
 } // namespace
@@ -210,8 +198,7 @@ void ModeloGrilla::AgregaValor(int campo, const QVariant& valor) {
             d.tipo = TipoCampo::Fecha;
             break;
         default:
-            d.tipo = PatronFecha().match(valor.toString()).hasMatch() ? TipoCampo::Fecha
-                                                                      : TipoCampo::Texto;
+            d.tipo = EsTextoIso(valor.toString()) ? TipoCampo::Fecha : TipoCampo::Texto;
         }
         d.tipoFijado = true;
         // Earlier NULLs get their place in the typed vector.

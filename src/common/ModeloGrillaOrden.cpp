@@ -2,90 +2,11 @@
 // the Spanish order of the database's collation.
 #include "common/ModeloGrilla.h"
 
+#include "db/Colacion.h"
+
 #include <algorithm>
 
 namespace {
-
-// Sort key of a text: upper case with the accents of Spanish folded onto their letter, and
-// "Ñ" after "N", so the order reads as the database's case-insensitive collation.
-void AgregaClaveOrden(std::string& clave, std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            clave.push_back(b >= 'a' && b <= 'z' ? char(b - 32) : char(b));
-            continue;
-        }
-        // Latin-1 letters arrive as C3 xx; fold them onto their base letter.
-        if (b == 0xC3 && i + 1 < utf8.size()) {
-            const unsigned char l = static_cast<unsigned char>(utf8[i + 1]) + 0x40;
-            const char* base = nullptr;
-            switch (l) {
-            case 0xC0:
-            case 0xC1:
-            case 0xC2:
-            case 0xC4:
-            case 0xE0:
-            case 0xE1:
-            case 0xE2:
-            case 0xE4:
-                base = "A";
-                break;
-            case 0xC8:
-            case 0xC9:
-            case 0xCA:
-            case 0xCB:
-            case 0xE8:
-            case 0xE9:
-            case 0xEA:
-            case 0xEB:
-                base = "E";
-                break;
-            case 0xCC:
-            case 0xCD:
-            case 0xCE:
-            case 0xCF:
-            case 0xEC:
-            case 0xED:
-            case 0xEE:
-            case 0xEF:
-                base = "I";
-                break;
-            case 0xD2:
-            case 0xD3:
-            case 0xD4:
-            case 0xD6:
-            case 0xF2:
-            case 0xF3:
-            case 0xF4:
-            case 0xF6:
-                base = "O";
-                break;
-            case 0xD9:
-            case 0xDA:
-            case 0xDB:
-            case 0xDC:
-            case 0xF9:
-            case 0xFA:
-            case 0xFB:
-            case 0xFC:
-                base = "U";
-                break;
-            case 0xD1:
-            case 0xF1:
-                base = "N~"; // after every other N
-                break;
-            default:
-                break;
-            }
-            if (base) {
-                clave.append(base);
-                ++i;
-                continue;
-            }
-        }
-        clave.push_back(char(b));
-    }
-}
 
 // The first eight bytes of a key as a big-endian number: most comparisons end there.
 std::uint64_t Prefijo(std::string_view clave) {
@@ -120,7 +41,7 @@ void ModeloGrilla::Ordena(int columna, bool ascendente) {
         std::vector<std::uint64_t> fin(d.nulo.size());
         for (size_t i = 0; i < fin.size(); ++i) {
             if (!d.nulo[i])
-                AgregaClaveOrden(claves, d.Cadena(int(i)));
+                Colacion::AgregaClaveOrden(d.Cadena(int(i)), claves);
             fin[i] = claves.size();
         }
         auto clave = [&](int fila) {

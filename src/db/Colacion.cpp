@@ -327,6 +327,42 @@ int Compara(std::string_view a, std::string_view b) {
     return acento;
 }
 
+void AgregaClaveOrden(std::string_view texto, std::string& clave) {
+    // Letters' primary weights first, each in two bytes (three from 0xE000 on, led by a byte
+    // no two-byte weight starts with), then a zero end that sorts a text before its
+    // continuations, then the accents, their trailing zeros left off.
+    texto = SinBlancosFinales(texto);
+    auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    const auto* fin = p + texto.size();
+    std::uint8_t acentos[256];
+    size_t nAcentos = 0, ultimoAcento = 0;
+    std::string largos; // accents beyond the first 256 letters
+    while (p < fin) {
+        const Clave k = ClaveDe(Lee(p, fin));
+        const std::uint32_t w = k.primario + 1; // 0 is the end
+        if (w < 0xE000) {
+            clave.push_back(char(w >> 8));
+            clave.push_back(char(w & 0xFF));
+        } else {
+            const std::uint32_t x = w - 0xE000;
+            clave.push_back(char(0xE0 + (x >> 16)));
+            clave.push_back(char((x >> 8) & 0xFF));
+            clave.push_back(char(x & 0xFF));
+        }
+        if (nAcentos < sizeof acentos)
+            acentos[nAcentos] = k.secundario;
+        else
+            largos.push_back(char(k.secundario));
+        ++nAcentos;
+        if (k.secundario != 0)
+            ultimoAcento = nAcentos;
+    }
+    clave.push_back('\0');
+    clave.push_back('\0');
+    for (size_t i = 0; i < ultimoAcento; ++i)
+        clave.push_back(char(i < sizeof acentos ? acentos[i] : std::uint8_t(largos[i - 256])));
+}
+
 bool Parecido(std::string_view valor, std::string_view patron, char32_t escape) {
     return Coincide(LeePatron(Caracteres(patron), escape), Caracteres(SinBlancosFinales(valor)));
 }

@@ -7,6 +7,7 @@
 #include "db/FechasTexto.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -15,6 +16,10 @@ namespace Colacion {
 
 // Compares two UTF-8 texts: < 0, 0 or > 0.
 int Compara(std::string_view a, std::string_view b);
+// Appends the sort key of a UTF-8 text to `clave`: keys compared byte by byte order as Compara
+// does (letters, then the first accent difference; trailing blanks ignored), so a grid sorts
+// as ORDER BY does.
+void AgregaClaveOrden(std::string_view texto, std::string& clave);
 // T-SQL LIKE: "%", "_", "[abc]", "[a-z]", "[^a]" and an optional escape character, with the
 // collation's folding; trailing blanks of the value are ignored.
 bool Parecido(std::string_view valor, std::string_view patron, char32_t escape = 0);

@@ -202,7 +202,7 @@ QVariant Consulta::ValorParametro(const QString& nombre, bool embebida) const {
         QDateTime f = p.valor.metaType().id() == QMetaType::QDate
                           ? QDateTime(p.valor.toDate(), QTime(0, 0))
                           : p.valor.toDateTime();
-        return embebida ? QVariant(DialectoSqlite::TextoFecha(f)) : QVariant(f);
+        return embebida ? QVariant(TextoFecha(f)) : QVariant(f);
     }
     case TipoParametro::Bit:
         return embebida ? QVariant(p.valor.toBool() ? 1 : 0) : QVariant(p.valor.toBool());
@@ -687,7 +687,7 @@ QDateTime Consulta::FechaCampo(const QString& nombre) const {
         return {};
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime();
-    return DialectoSqlite::FechaDeTexto(v.toString());
+    return FechaDeTexto(v.toString());
 }
 
 bool Consulta::Localiza(const QStringList& campos, const QVariantList& valores) {

@@ -596,31 +596,6 @@ bool Registra(sqlite3* bd, const Sesion* sesion) {
     return FuncionesServidor::RegistraSesion(bd, sesion);
 }
 
-QString TextoFecha(const QDateTime& valor) {
-    if (!valor.isValid())
-        return {};
-    // Kept as the server's DATETIME keeps it, in steps of 1/300 s.
-    const int ms = valor.time().msec();
-    const int redondeado = int(FechasTexto::RedondeaMs(ms));
-    const QDateTime fecha = redondeado == ms ? valor : valor.addMSecs(redondeado - ms);
-    // Written by hand: a statement run row after row binds one for every row.
-    const QDate d = fecha.date();
-    const QTime t = fecha.time();
-    char c[32];
-    const int n = std::snprintf(c, sizeof c, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(),
-                                d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
-    return QString::fromLatin1(c, n);
-}
-
-QDateTime FechaDeTexto(const QString& texto) {
-    char c[24];
-    const QByteArray t = texto.toUtf8();
-    if (FechasTexto::LeeFecha(std::string_view(t.constData(), size_t(t.size())), c))
-        return QDateTime::fromString(QString::fromLatin1(c, 23),
-                                     QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    return QDateTime::fromString(texto.trimmed(), Qt::ISODateWithMs);
-}
-
 int DiaSqlServer(const QDateTime& fecha) {
     // SQL Server converts a datetime to int by rounding: from noon on it is the next day.
     const qint64 dias = QDate(1900, 1, 1).daysTo(fecha.date());

@@ -62,9 +62,6 @@ bool Registra(sqlite3* bd, const Sesion* sesion);
 // functions answer as the database owner.
 void RegistraBase(sqlite3* bd);
 
-// Date-time as the embedded database stores it.
-QString TextoFecha(const QDateTime& fecha);
-QDateTime FechaDeTexto(const QString& texto);
 // SQL Server's day number of a date-time: days since 1900-01-01, rounded to the nearest day.
 int DiaSqlServer(const QDateTime& fecha);
 

@@ -222,8 +222,15 @@ const std::int64_t kDiaCero = QDate(1, 1, 1).toJulianDay();
 } // namespace
 
 bool MilisegundosDeTextoIso(std::string_view t, std::int64_t& ms) {
+    // Exactly "YYYY-MM-DD", then " HH:MM", ":SS" and ".f" to ".fff", each only after the last.
     const size_t n = t.size();
-    if (n < 10 || t[4] != '-' || t[7] != '-')
+    if (!(n == 10 || n == 16 || n == 19 || (n >= 21 && n <= 23)) || t[4] != '-' || t[7] != '-')
+        return false;
+    if (n > 10 && (t[10] != ' ' || t[13] != ':'))
+        return false;
+    if (n > 16 && t[16] != ':')
+        return false;
+    if (n > 19 && t[19] != '.')
         return false;
     auto num = [&](size_t desde, int largo, int& valor) {
         valor = 0;
@@ -242,10 +249,15 @@ bool MilisegundosDeTextoIso(std::string_view t, std::int64_t& ms) {
         return false;
     if (n >= 19 && !num(17, 2, segundo))
         return false;
-    if (n >= 23 && !num(20, 3, mili))
-        return false;
+    if (n >= 21) {
+        // ".5" is half a second, ".05" fifty milliseconds.
+        if (!num(20, int(n - 20), mili))
+            return false;
+        for (size_t k = n; k < 23; ++k)
+            mili *= 10;
+    }
     const QDate fecha(anio, mes, dia);
-    if (!fecha.isValid())
+    if (!fecha.isValid() || hora > 23 || minuto > 59 || segundo > 59)
         return false;
     ms = (fecha.toJulianDay() - kDiaCero) * kMsDia +
          ((std::int64_t(hora) * 60 + minuto) * 60 + segundo) * 1000 + mili;
@@ -259,4 +271,29 @@ std::int64_t MilisegundosDeFecha(const QDateTime& fecha) {
 QDateTime FechaDeMilisegundos(std::int64_t ms) {
     return QDateTime(QDate::fromJulianDay(kDiaCero + ms / kMsDia),
                      QTime::fromMSecsSinceStartOfDay(int(ms % kMsDia)));
+}
+
+QString TextoFecha(const QDateTime& valor) {
+    if (!valor.isValid())
+        return {};
+    // Kept as the server's DATETIME keeps it, in steps of 1/300 s.
+    const int ms = valor.time().msec();
+    const int redondeado = int(FechasTexto::RedondeaMs(ms));
+    const QDateTime fecha = redondeado == ms ? valor : valor.addMSecs(redondeado - ms);
+    // Written by hand: a statement run row after row binds one for every row.
+    const QDate d = fecha.date();
+    const QTime t = fecha.time();
+    char c[32];
+    const int n = std::snprintf(c, sizeof c, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    return QString::fromLatin1(c, n);
+}
+
+QDateTime FechaDeTexto(const QString& texto) {
+    char c[24];
+    const QByteArray t = texto.toUtf8();
+    if (FechasTexto::LeeFecha(std::string_view(t.constData(), size_t(t.size())), c))
+        return QDateTime::fromString(QString::fromLatin1(c, 23),
+                                     QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return QDateTime::fromString(texto.trimmed(), Qt::ISODateWithMs);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +37,13 @@ int ComparaFechas(std::string_view a, std::string_view b, Orden orden = Orden::D
 std::int64_t RedondeaMs(std::int64_t ms);
 
 } // namespace FechasTexto
+
+// Date-time as the embedded database stores it, rounded as DATETIME keeps it; empty for an
+// invalid date-time.
+QString TextoFecha(const QDateTime& fecha);
+// A date-time written in any of the server's literal forms (read as LeeFecha reads them, day
+// before month) or in ISO 8601; invalid for anything else. The one reader of stored date text.
+QDateTime FechaDeTexto(const QString& texto);
 
 // Date-time as a count, as the grids store it: milliseconds from 0001-01-01 00:00.
 std::int64_t MilisegundosDeFecha(const QDateTime& fecha);

@@ -362,8 +362,7 @@ void FnHostName(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 void FnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     const DialectoSqlite::Sesion* s = SesionDe(ctx);
-    Resultado(ctx,
-              DialectoSqlite::TextoFecha(s->reloj ? s->reloj() : QDateTime::currentDateTime()));
+    Resultado(ctx, TextoFecha(s->reloj ? s->reloj() : QDateTime::currentDateTime()));
 }
 // USER_NAME(): the database user, "dbo" for the database's owner.
 void FnUserName(sqlite3_context* ctx, int, sqlite3_value**) {

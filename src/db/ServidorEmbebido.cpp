@@ -108,7 +108,7 @@ void ServidorEmbebido::IniciaSesion(const QString& login, const QString& clave,
     const int iteraciones = q.value(2).toInt();
     const int fallos = q.value(3).toInt();
     const bool conLimite = !q.value(4).isNull();
-    const QDateTime hasta = DialectoSqlite::FechaDeTexto(q.value(4).toString());
+    const QDateTime hasta = FechaDeTexto(q.value(4).toString());
     // The read ends before the password is worked out and before any write: a read left open
     // would keep this connection from taking the writer's lock while other stations sign in.
     q.finish();
@@ -121,7 +121,7 @@ void ServidorEmbebido::IniciaSesion(const QString& login, const QString& clave,
                                             "administrador que lo desbloquee.")
                                  .arg(hasta.toString(QStringLiteral("HH:mm")))
                                  .arg(kFallosParaBloqueo));
-    const QString textoAhora = DialectoSqlite::TextoFecha(ahora);
+    const QString textoAhora = TextoFecha(ahora);
     if (!correcta) {
         // Failures in a row lock the login for a while; the count starts again after it. Counted
         // by the database in one statement, so failures at the same moment all count; a login
@@ -133,7 +133,7 @@ void ServidorEmbebido::IniciaSesion(const QString& login, const QString& clave,
                            "Fallos = CASE WHEN Fallos + 1 >= ? THEN 0 ELSE Fallos + 1 END "
                            "WHERE Login = ? AND (BloqueadaHasta IS NULL OR "
                            "BloqueadaHasta <= ?)"),
-            {kFallosParaBloqueo, DialectoSqlite::TextoFecha(ahora.addSecs(kMinutosBloqueo * 60)),
+            {kFallosParaBloqueo, TextoFecha(ahora.addSecs(kMinutosBloqueo * 60)),
              kFallosParaBloqueo, login, textoAhora});
         throw ErrorBaseDatos(FalloDeInicio(login));
     }
@@ -253,7 +253,7 @@ void ServidorEmbebido::EjecutaProcedimiento(const QString& nombre, const QVarian
         Ejecuta(bd_,
                 QStringLiteral("INSERT INTO LogEntradas (Login, Estacion, FechaEntrada) "
                                "VALUES (?, ?, ?)"),
-                {sesion_.login, sesion_.estacion, DialectoSqlite::TextoFecha(Ahora())});
+                {sesion_.login, sesion_.estacion, TextoFecha(Ahora())});
         return;
     }
     if (n == QLatin1String("sp_password")) {

@@ -136,7 +136,7 @@ struct ImportaFilas : LibroCalculo::Lector {
             break;
         case Celda::Texto:
             if (!c.texto.trimmed().isEmpty())
-                fecha = DialectoSqlite::FechaDeTexto(c.texto.trimmed());
+                fecha = FechaDeTexto(c.texto.trimmed());
             else {
                 cInserta.Nulo(n, TipoParametro::FechaHora);
                 return;

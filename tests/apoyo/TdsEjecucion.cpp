@@ -119,10 +119,9 @@ void Vincula(sqlite3_stmt* st, const std::vector<ValorRpc>& valores) {
             break;
         case ClaseValor::Fecha:
         case ClaseValor::Texto: {
-            const QByteArray t =
-                (v->clase == ClaseValor::Fecha ? DialectoSqlite::TextoFecha(v->valor.toDateTime())
-                                               : v->valor.toString())
-                    .toUtf8();
+            const QByteArray t = (v->clase == ClaseValor::Fecha ? TextoFecha(v->valor.toDateTime())
+                                                                : v->valor.toString())
+                                     .toUtf8();
             sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -227,9 +226,7 @@ QVariant Ajusta(TipoColumna tipo, const QVariant& v) {
     if (v.isNull())
         return v;
     if (tipo == TipoColumna::Fecha || tipo == TipoColumna::FechaSola)
-        return v.typeId() == QMetaType::QString
-                   ? QVariant(DialectoSqlite::FechaDeTexto(v.toString()))
-                   : QVariant();
+        return v.typeId() == QMetaType::QString ? QVariant(FechaDeTexto(v.toString())) : QVariant();
     return v;
 }
 

@@ -253,6 +253,19 @@ private Q_SLOTS:
         QCOMPARE(titulos->sortIndicatorSection(), -1);
     }
 
+    // Texts sort as the database's ORDER BY: signs before digits before letters, an accented
+    // name after the same name without accent, trailing blanks ignored.
+    void ordenComoLaBase() {
+        ModeloGrilla m;
+        m.Inicia({QStringLiteral("Nombre")}, {TipoCampo::Texto});
+        for (const char* n : {"Álvarez", "alvarez ", "1a", "_x", "Alvarezz"})
+            m.AgregaTexto(0, n);
+        m.Publica();
+        m.Ordena(0, true);
+        QCOMPARE(Columna(m, 0),
+                 QString::fromUtf8("_x,1a,alvarez ,Álvarez,Alvarezz").split(QLatin1Char(',')));
+    }
+
     void cargaDesdeConsulta() {
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("g"));
         bd.setDatabaseName(QStringLiteral(":memory:"));

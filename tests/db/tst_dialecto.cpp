@@ -232,7 +232,17 @@ private Q_SLOTS:
         fila("9", "a", -1);
         fila("a b", "ab", -1);
         fila("", " ", 0);
+        fila("_a", "1", -1);
+        fila("Álvarez", "Alvarez", 1);
+        fila("Álvarez", "Alvarezz", -1);
+        fila("a\xF0\x9F\x90\x84", "a\xE2\x82\xAC", 1);
+        fila("\xE2\x82\xAC", "z", 1);
+        // An accent past the 256th letter still decides.
+        static const std::string largoA = std::string(300, 'a') + "\xC3\xA1";
+        static const std::string largoB = std::string(300, 'a') + "a";
+        fila(largoA.c_str(), largoB.c_str(), 1);
     }
+    // The grids sort texts by a key whose bytes order as the collation compares.
     void colacion() {
         QFETCH(QString, a);
         QFETCH(QString, b);
@@ -244,6 +254,40 @@ private Q_SLOTS:
         const int inverso = Colacion::Compara(std::string_view(y.constData(), size_t(y.size())),
                                               std::string_view(x.constData(), size_t(x.size())));
         QCOMPARE((inverso > 0) - (inverso < 0), -signo);
+        std::string ka, kb;
+        Colacion::AgregaClaveOrden(std::string_view(x.constData(), size_t(x.size())), ka);
+        Colacion::AgregaClaveOrden(std::string_view(y.constData(), size_t(y.size())), kb);
+        const int k = ka.compare(kb);
+        QCOMPARE((k > 0) - (k < 0), signo);
+    }
+
+    // The stored date shape read straight to a count, and nothing else: a text that only
+    // starts like a date stays a text (a grid column of such texts is not a date column).
+    void textoIso_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("fecha"); // empty: not a stored date
+        auto fila = [](const char* t, const char* f) {
+            QTest::addRow("%s", t) << QString::fromLatin1(t) << QString::fromLatin1(f);
+        };
+        fila("2026-03-01", "2026-03-01 00:00:00.000");
+        fila("2026-03-01 10:07", "2026-03-01 10:07:00.000");
+        fila("2026-03-01 10:07:09.5", "2026-03-01 10:07:09.500");
+        fila("2026-03-01 10:07:09.997", "2026-03-01 10:07:09.997");
+        fila("2026-03-01 notas", "");
+        fila("2026-03-01x", "");
+        fila("2026-03-01T10:07:09", "");
+        fila("2026-02-30", "");
+        fila("2026-03-01 24:00", "");
+    }
+    void textoIso() {
+        QFETCH(QString, texto);
+        QFETCH(QString, fecha);
+        std::int64_t ms = -1;
+        const bool leida = MilisegundosDeTextoIso(texto.toStdString(), ms);
+        QCOMPARE(leida, !fecha.isEmpty());
+        if (leida)
+            QCOMPARE(FechaDeMilisegundos(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                     fecha);
     }
 
     // What SQL Server refuses, refused with its message.

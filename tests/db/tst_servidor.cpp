@@ -113,10 +113,8 @@ private Q_SLOTS:
                  QStringLiteral("Ana"));
         QCOMPARE(base.Valor(QStringLiteral("SELECT Estacion FROM LogEntradas")).toString(),
                  QStringLiteral("PC-01"));
-        QVERIFY(
-            DialectoSqlite::FechaDeTexto(
-                base.Valor(QStringLiteral("SELECT FechaEntrada FROM LogEntradas")).toString()) >=
-            antes);
+        QVERIFY(FechaDeTexto(base.Valor(QStringLiteral("SELECT FechaEntrada FROM LogEntradas"))
+                                 .toString()) >= antes);
 
         Consulta clave({QStringLiteral("EXEC sp_password :Vieja, :Nueva")}, &c);
         clave.Texto(QStringLiteral("Vieja"), QStringLiteral("equivocada"), 128);
@@ -279,7 +277,7 @@ private Q_SLOTS:
             QVERIFY2(e.Texto().contains(QStringLiteral("bloqueado hasta las")),
                      qPrintable(e.Texto()));
         }
-        const QDateTime hasta = DialectoSqlite::FechaDeTexto(
+        const QDateTime hasta = FechaDeTexto(
             base.Valor(QStringLiteral("SELECT BloqueadaHasta FROM SrvLogins WHERE Login = 'ana'"))
                 .toString());
         QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(hasta) - 15 * 60) < 60);

@@ -221,9 +221,7 @@ private Q_SLOTS:
                                  "",
                                  "LUIS",
                                  "operador"}));
-        QVERIFY(
-            DialectoSqlite::FechaDeTexto(fila[34].toString()).secsTo(QDateTime::currentDateTime()) <
-            60);
+        QVERIFY(FechaDeTexto(fila[34].toString()).secsTo(QDateTime::currentDateTime()) < 60);
     }
 
     // A refused insert shows the database's text; a refused edit its own sentence; the form

@@ -38,7 +38,7 @@ public:
         sqlite3_bind_int64(st_, ++i_, v);
         return *this;
     }
-    Insercion& F(const QDateTime& v) { return T(DialectoSqlite::TextoFecha(v)); }
+    Insercion& F(const QDateTime& v) { return T(TextoFecha(v)); }
     Insercion& Nulo() {
         sqlite3_bind_null(st_, ++i_);
         return *this;
