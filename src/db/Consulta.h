@@ -12,9 +12,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Conexion;
+class MotorConsulta;
 
 // A text as an SQL literal for the list statements that are built line by line: in quotes,
 // its own quotes doubled, so a typed value can never end the literal.
@@ -27,6 +29,9 @@ public:
     // Without a connection the data module's connection is used.
     explicit Consulta(Conexion* conexion = nullptr);
     explicit Consulta(std::initializer_list<QString> lineas, Conexion* conexion = nullptr);
+    ~Consulta();
+    Consulta(Consulta&&) noexcept;
+    Consulta& operator=(Consulta&&) noexcept;
 
     // --- statement ---------------------------------------------------------------------------
     void Limpia();
@@ -47,6 +52,16 @@ public:
     void Nulo(const QString& nombre, TipoParametro tipo);
     void Parametro(const QString& nombre, TipoParametro tipo, const QVariant& valor,
                    int tamano = 0);
+
+    // A parameter's value checked for its type and size, as both engines bind it: a missing
+    // parameter, a text longer than its size and a number that is not whole or does not fit
+    // raise. NULL is an invalid QVariant; whole numbers come as qlonglong, dates as given
+    // (QDate or QDateTime), bits as bool, reals as double.
+    struct ValorRevisado {
+        TipoParametro tipo;
+        QVariant valor;
+    };
+    ValorRevisado Revisado(const QString& nombre) const;
 
     // --- running -----------------------------------------------------------------------------
     void Abre();
@@ -87,46 +102,21 @@ private:
     // on SQL Server, a batch that declares variables, which the server runs whole).
     enum class Filas { Ninguna, Propias, Modelo };
     bool CorreLote(Filas filas, ReceptorFilas* receptor = nullptr, int* afectadas = nullptr);
-    // After the first result of a statement sent to SQL Server: the results of the batch's
-    // further statements, so that an error in any of them raises as it does on the file.
-    void TerminaLote(class QSqlQuery& q);
+    // The batch's statements, read once while the text stays the same.
     struct Lote {
         QString texto;
         QStringList partes;
         bool declara = false;
     } lote_;
-    QString TextoFalla(const QString& texto) const;
-    class ErrorBaseDatos Falla(const class QSqlError& error) const;
     struct Param {
         TipoParametro tipo;
         QVariant valor;
         int tamano;
     };
-    class QSqlQuery Prepara();
-    // A parameter's value as the backend binds it (dates as text on the embedded database).
-    QVariant ValorParametro(const QString& nombre, bool embebida) const;
-    // The embedded database's list read straight from SQLite into the sink, without a value
-    // object per cell.
-    void AbreEnEmbebida(ReceptorFilas& receptor);
     int IndiceCampo(const QString& nombre) const;
-    // The embedded database's text of the statement and its parameters' names, translated once
-    // while the statement's text stays the same.
-    struct Traduccion {
-        QString original;
-        QByteArray sql;
-        QStringList nombres;
-        QList<QByteArray> marcas;
-        bool procedimiento = false; // EXEC of a stored procedure, run by the embedded server
-        // The statement the connection keeps for it, and the names' positions in it.
-        struct sqlite3_stmt* preparada = nullptr;
-        std::vector<int> indices;
-    };
-    const Traduccion& Traducida();
-    // Binds the named parameters; `marcas` are the names as SQLite spells them (":Nombre").
-    void Vincula(struct sqlite3_stmt* st, const QStringList& nombres,
-                 const QList<QByteArray>& marcas, std::vector<int>* indices = nullptr) const;
-    int EjecutaEmbebida();
-    Traduccion traduccion_;
+    // The engine of the connection's backend (made again when the connection changed backend).
+    MotorConsulta& Motor();
+    std::unique_ptr<MotorConsulta> motor_;
 
     Conexion* conexion_;
     QStringList lineas_;

@@ -1,0 +1,48 @@
+// How a query runs on its backend: the embedded file through SQLite and the embedded server
+// (MotorEmbebido), or SQL Server through ODBC (MotorOdbc). Consulta keeps the statement, its
+// parameters, the batch and the rows; an engine runs one statement and says what failed in the
+// backend's terms.
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Conexion;
+class Consulta;
+class ReceptorFilas;
+class QSqlQuery;
+
+class MotorConsulta {
+public:
+    virtual ~MotorConsulta() = default;
+    // The engine of the connection's backend.
+    static std::unique_ptr<MotorConsulta> Para(Conexion& conexion);
+    virtual bool Embebido() const = 0;
+
+    // A result read whole into names and rows.
+    virtual void Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) = 0;
+    // A command; the rows affected.
+    virtual int Ejecuta(const Consulta& c) = 0;
+    // The rows straight into a sink; on a failure the sink is left with no rows and the error
+    // raised.
+    virtual void AbreEn(const Consulta& c, ReceptorFilas& receptor) = 0;
+    // A batch that declares variables goes to SQL Server whole (they live for one batch); the
+    // embedded server runs every batch statement by statement.
+    virtual bool LoteConVariablesEntero() const = 0;
+
+protected:
+    explicit MotorConsulta(Conexion& conexion) : conexion_(conexion) {}
+    // Binds every named parameter of `sql` (":Nombre", each name once) with `valor`.
+    static void Vincula(QSqlQuery& q, const QString& sql,
+                        const std::function<QVariant(const QString&)>& valor);
+    // Every row of an executed statement.
+    static void LeeFilas(QSqlQuery& q, QStringList& campos, std::vector<QVariantList>& filas);
+
+    Conexion& conexion_;
+};
+
+// What a batch had done when one of its statements failed.
+QString AntesDeLaFalla(int hechas);
