@@ -11,6 +11,7 @@ PAQUETES=(
   libssl3 libssl-dev openssl qt6-translations-l10n
   fonts-liberation xvfb xauth imagemagick poppler-utils
   python3 python3-aiosmtpd python3-pymssql freetds-bin
+  libqrencode-dev zbar-tools
 )
 
 faltan=()
