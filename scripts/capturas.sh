@@ -17,4 +17,7 @@ xvfb-run -a -s "-screen 0 1400x900x24" \
   "$RAIZ/build/tools/capturas/capturas" "$TEMPORAL" operador operador2026 "$DESTINO" legado
 rm -f "$DESTINO"/operador_veterinarios_registro.png "$DESTINO"/operador_proveedores_lista.png
 pdftoppm -png -r 60 -singlefile "$DESTINO/guia.pdf" "$DESTINO/guia"
-rm -f "$DESTINO/guia.pdf"
+for g in guia_firmada guia_firmada_2; do
+  pdftoppm -png -r 80 -singlefile "$DESTINO/$g.pdf" "$DESTINO/$g"
+done
+rm -f "$DESTINO/guia.pdf" "$DESTINO"/guia_firmada*.pdf

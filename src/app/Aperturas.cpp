@@ -4,6 +4,7 @@
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "guides/TfMueveC.h"
+#include "guides/TfVerificaGuia.h"
 #include "reports/TfAvanzada.h"
 #include "reports/TfEstadisP.h"
 #include "reports/TfGuias.h"
@@ -46,6 +47,10 @@ void AbreRegistroProveedores() {
 void AbreImportacion() {
     TfImpor forma;
     Ventanas::MuestraModal(forma);
+}
+
+void AbreVerificaGuia() {
+    Ventanas::AbreUnica(fVerificaGuia);
 }
 
 void AbreConsolaGuias() {

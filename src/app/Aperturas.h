@@ -15,6 +15,8 @@ void AbreRegistroProveedores();
 void AbreImportacion();
 // Guide console.
 void AbreConsolaGuias();
+// "Verificar guía": the check of a printed guide's code.
+void AbreVerificaGuia();
 // The free query console, for the developer account only (the menu offers it to no one else,
 // and no other caller reaches it).
 void AbreConsultaAvanzada();

@@ -71,6 +71,8 @@ void TfPrinc::CreaMenu() {
     Dizorir1->setObjectName(QStringLiteral("Dizorir1"));
     Vacunaciones2 = Item(Dizorir1, "Vacunaciones2", QString::fromUtf8("Ciclos de vacunación"));
     Guias1 = Item(Dizorir1, "Guias1", QStringLiteral("Guias de Movimiento Animal"));
+    // Any user, a checkpoint's too, may check a printed guide.
+    VerificaGuia1 = Item(Dizorir1, "VerificaGuia1", QString::fromUtf8("Verificar guía"));
     Dizorir1->addSeparator();
     Veterinarios1 = Item(Dizorir1, "Veterinarios1", QStringLiteral("Registro de veterinarios"));
     Veterinarias1 = Item(Dizorir1, "Veterinarias1", QStringLiteral("Empresas veterinarias"));
@@ -98,6 +100,7 @@ void TfPrinc::CreaMenu() {
     connect(Salir1, &QAction::triggered, this, &TfPrinc::Salir1Click);
     connect(Vacunaciones2, &QAction::triggered, this, &TfPrinc::Vacunaciones2Click);
     connect(Guias1, &QAction::triggered, this, &TfPrinc::Guias1Click);
+    connect(VerificaGuia1, &QAction::triggered, this, [] { AbreVerificaGuia(); });
     connect(Veterinarios1, &QAction::triggered, this, [] { AbreRegistroVeterinarios(); });
     connect(Veterinarias1, &QAction::triggered, this, [] { AbreRegistroProveedores(); });
     connect(Importar1, &QAction::triggered, this, [] { AbreImportacion(); });

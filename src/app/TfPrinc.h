@@ -29,6 +29,7 @@ public:
     QMenu* Dizorir1;
     QAction* Vacunaciones2;
     QAction* Guias1;
+    QAction* VerificaGuia1;
     QAction* Veterinarios1;
     QAction* Veterinarias1;
     QAction* Historial1;

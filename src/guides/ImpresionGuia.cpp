@@ -6,8 +6,10 @@
 #include "common/Vocabulario.h"
 #include "db/Consulta.h"
 #include "db/Errores.h"
+#include "guides/CodigoGuia.h"
 #include "guides/TfGuiaR.h"
 #include "guides/TfImprimir.h"
+#include "print/CodigoQr.h"
 #include "print/DestinoImpresion.h"
 #include "sesion/Configuracion.h"
 #include "sesion/Globales.h"
@@ -318,6 +320,34 @@ void LlenaGuia(Informe& i, bool segunda, const ValorGuia& v, const VacunaOrigen&
     i.Etiqueta(QStringLiteral("qrlValido")).color = Qt::white;
 }
 
+LugarCodigo LugarDelCodigo(bool segunda) {
+    // Blank on both layouts: right of the authorisation, below the vaccine's data.
+    LugarCodigo l = segunda ? LugarCodigo{150.0, 195.0, 28.0} : LugarCodigo{150.0, 200.0, 28.0};
+    if (ArchivoIni.isEmpty())
+        return l;
+    const ArchivoConfiguracion ini(ArchivoIni);
+    const QStringList xy =
+        ini.Texto(QStringLiteral("IMPRESION"),
+                  segunda ? QStringLiteral("CodigoModelo2") : QStringLiteral("CodigoModelo1"), {})
+            .split(QLatin1Char(','));
+    bool okX = false, okY = false;
+    const double x = xy.value(0).trimmed().toDouble(&okX);
+    const double y = xy.value(1).trimmed().toDouble(&okY);
+    if (xy.size() == 2 && okX && okY) {
+        l.izquierda = x;
+        l.arriba = y;
+    }
+    l.lado = std::clamp(ini.Real(QStringLiteral("IMPRESION"), QStringLiteral("CodigoLado"), l.lado),
+                        20.0, 60.0);
+    return l;
+}
+
+void AgregaCodigo(Informe& informe, const LugarCodigo& lugar, const QString& codigo) {
+    informe.AgregaImagen(QStringLiteral("qrCodigo"),
+                         QRectF(lugar.izquierda, lugar.arriba, lugar.lado, lugar.lado),
+                         CodigoQr::Imagen(codigo.toLatin1()));
+}
+
 int InsertaNroTalonario(int nroGuia, const QString& distrital, int numero) {
     Consulta cInsertaTalon({QStringLiteral("UPDATE Guias SET"),
                             QStringLiteral("NroTalonario = :ElTalon"),
@@ -396,6 +426,11 @@ void ImprimeGuia(const ValorGuia& v) {
     std::unique_ptr<Informe> informe = UltimoModelo2 ? std::unique_ptr<Informe>(new TfGuiaR2)
                                                      : std::unique_ptr<Informe>(new TfGuiaR);
     LlenaGuia(*informe, UltimoModelo2, v, LeeVacunaOrigen(v));
+    // With the office's signing key the guide carries its signed code, so a checkpoint can tell
+    // it from a forged or altered one.
+    if (const QByteArray clave = ClaveFirmaDelEquipo(); !clave.isEmpty())
+        AgregaCodigo(*informe, LugarDelCodigo(UltimoModelo2),
+                     CodigoFirmado(HechosDeFila(v), clave));
     // Stationery that does not line up on this workstation's printer is shifted as the INI says.
     const ArchivoConfiguracion ini(ArchivoIni);
     informe->Desplaza(ini.Real(QStringLiteral("IMPRESION"), QStringLiteral("DesplazamientoX"), 0),

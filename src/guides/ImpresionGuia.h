@@ -27,6 +27,16 @@ void LlenaGuia(Informe& informe, bool segunda, const ValorGuia& v, const VacunaO
 void LlenaEtiquetasTotales(Informe& informe, const ValorGuia& v);
 void LlenaEtiquetasTotales2(Informe& informe, const ValorGuia& v);
 
+// Where each stationery model carries the guide's signed code: left and top edge and side, in
+// millimetres from the printable area's corner. [IMPRESION] CodigoModelo1= and CodigoModelo2=
+// ("x, y") and CodigoLado= change them for a workstation.
+struct LugarCodigo {
+    double izquierda, arriba, lado;
+};
+LugarCodigo LugarDelCodigo(bool segunda);
+// Prints the signed code (a QR code of `codigo`) at its place on the layout.
+void AgregaCodigo(Informe& informe, const LugarCodigo& lugar, const QString& codigo);
+
 // Stores the form number on the guide; returns the rows changed (0 when the guide is gone).
 int InsertaNroTalonario(int nroGuia, const QString& distrital, int numero);
 

@@ -50,6 +50,16 @@ ElementoInforme& Informe::AgregaEtiqueta(const QString& nombre, double izquierda
     return bandas_.back().elementos.back();
 }
 
+ElementoInforme& Informe::AgregaImagen(const QString& nombre, const QRectF& mm,
+                                       const QImage& imagen) {
+    ElementoInforme& e =
+        AgregaEtiqueta(nombre, mm.left(), mm.top(), mm.width(), mm.height(), Fuente(8, false));
+    e.tipo = ElementoInforme::Imagen;
+    e.imagen = imagen;
+    e.opaco = false;
+    return e;
+}
+
 ElementoInforme& Informe::Etiqueta(const QString& nombre) {
     return const_cast<ElementoInforme&>(std::as_const(*this).Etiqueta(nombre));
 }

@@ -55,6 +55,8 @@ public:
                                     double ancho, double alto, const QFont& fuente,
                                     Qt::Alignment alineacion = Qt::AlignLeft,
                                     bool autoAncho = false);
+    // A picture in the last band added, drawn to fill its rectangle.
+    ElementoInforme& AgregaImagen(const QString& nombre, const QRectF& mm, const QImage& imagen);
     // The label of that name in any band; a missing name is a programming error.
     ElementoInforme& Etiqueta(const QString& nombre);
     const ElementoInforme& Etiqueta(const QString& nombre) const;

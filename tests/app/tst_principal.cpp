@@ -69,19 +69,19 @@ private Q_SLOTS:
         CicloActual = QStringLiteral("25");
     }
 
-    // Without rights only "Salir", the three reports that need none and the free items of
-    // "Útiles" are enabled; "Avanzada" only for the developer's account.
+    // Without rights only "Salir", "Verificar guía", the three reports that need none and the free
+    // items of "Útiles" are enabled; "Avanzada" only for the developer's account.
     void habilitadoPorDerechos_data() {
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<bool>("ciclos");
         QTest::addColumn<bool>("gma");
         QTest::addColumn<bool>("admin");
         QTest::addColumn<QStringList>("activos");
-        const QStringList siempre{
-            "Salir1",       "Emision1",    "Emision2",      "porprovincias1",
-            "Enviarmail1",  "Cambiar1",    "Configuracin1", "Preguntasfrecuentes1",
-            "Webmoravel1",  "Descargar1",  "Acercade1",     "SpeedButton9",
-            "SpeedButton1", "SpeedButton2"};
+        const QStringList siempre{"Salir1",       "VerificaGuia1",  "Emision1",
+                                  "Emision2",     "porprovincias1", "Enviarmail1",
+                                  "Cambiar1",     "Configuracin1",  "Preguntasfrecuentes1",
+                                  "Webmoravel1",  "Descargar1",     "Acercade1",
+                                  "SpeedButton9", "SpeedButton1",   "SpeedButton2"};
         QTest::newRow("sin derechos") << "lector" << false << false << false << siempre;
         QTest::newRow("operador") << "operador" << true << true << false
                                   << siempre + QStringList{"Vacunaciones2",  "Guias1",
@@ -108,7 +108,7 @@ private Q_SLOTS:
         Sis_AdministraUsuarios = admin;
         TfPrinc p;
         const auto estados = Estados(p);
-        QCOMPARE(estados.size(), 27);
+        QCOMPARE(estados.size(), 28);
         QStringList obtenidos;
         for (auto it = estados.begin(); it != estados.end(); ++it)
             if (it.value())

@@ -8,9 +8,12 @@
 #include "app/TfLocaliza.h"
 #include "app/TfPrinc.h"
 #include "app/TfUMainWU.h"
+#include "common/Ed25519.h"
 #include "common/Editores.h"
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
+#include "db/Consulta.h"
+#include "guides/CodigoGuia.h"
 #include "guides/ImpresionGuia.h"
 #include "guides/TfEspecie.h"
 #include "guides/TfGuiaR.h"
@@ -20,6 +23,7 @@
 #include "guides/TfMueveC.h"
 #include "guides/TfSearch.h"
 #include "guides/TfTotalBov.h"
+#include "guides/TfVerificaGuia.h"
 #include "reports/Historial.h"
 #include "reports/TfAvanzada.h"
 #include "reports/TfEstadisP.h"
@@ -239,6 +243,49 @@ int CapturaLegado(const QString& usuario) {
 
 // A new bovine guide from a premises found by the search, and its stock dialog while it
 // computes and after; the screen a district office has (1366 x 768).
+// The guide signed by the office's key (the workstation's [IMPRESION] ClaveFirma) as it prints,
+// and the check window on its code: as printed, altered, and after the guide was edited.
+static void CapturaGuiaFirmada(const ValorGuia& valor) {
+    const Ed25519::Claves clave = Ed25519::Genera();
+    {
+        QFile pem(QDir(CarpetaSistema).filePath(QStringLiteral("firma_guias.pem")));
+        pem.open(QIODevice::WriteOnly);
+        pem.write(clave.privadaPem);
+        QFile ini(ArchivoIni);
+        ini.open(QIODevice::Append);
+        ini.write("[IMPRESION]\r\nClaveFirma=firma_guias.pem\r\n");
+    }
+    const HechosGuia hechos = HechosDeFila(valor);
+    const QString codigo = CodigoFirmado(hechos, ClaveFirmaDelEquipo());
+    for (bool segunda : {false, true}) {
+        std::unique_ptr<Informe> guia = segunda ? std::unique_ptr<Informe>(new TfGuiaR2)
+                                                : std::unique_ptr<Informe>(new TfGuiaR);
+        LlenaGuia(*guia, segunda, valor, LeeVacunaOrigen(valor));
+        AgregaCodigo(*guia, LugarDelCodigo(segunda), codigo);
+        const QString pdf = QDir(destino).filePath(segunda ? QStringLiteral("guia_firmada_2.pdf")
+                                                           : QStringLiteral("guia_firmada.pdf"));
+        guia->GuardaPdf(pdf);
+        std::printf("%s\n", qPrintable(pdf));
+    }
+    AbreVerificaGuia();
+    fVerificaGuia->eCodigo->setText(codigo);
+    fVerificaGuia->Verifica();
+    Guarda(fVerificaGuia, "verifica_vigente");
+    fVerificaGuia->eCodigo->setText(QString(codigo).replace(
+        QStringLiteral("|%1|").arg(hechos.total), QStringLiteral("|%1|").arg(hechos.total + 40)));
+    fVerificaGuia->Verifica();
+    Guarda(fVerificaGuia, "verifica_no_autentica");
+    Consulta cambio({QStringLiteral("UPDATE Guias SET Grupo_2M = Grupo_2M + 5"),
+                     QStringLiteral("WHERE NroGuia = :n AND Ori_IdDistrital = :d")});
+    cambio.Entero(QStringLiteral("n"), hechos.nroGuia);
+    cambio.Texto(QStringLiteral("d"), hechos.distrital);
+    cambio.Ejecuta();
+    fVerificaGuia->eCodigo->setText(codigo);
+    fVerificaGuia->Verifica();
+    Guarda(fVerificaGuia, "verifica_modificada");
+    fVerificaGuia->parentWidget()->close();
+}
+
 static void CapturaGuiaBovina() {
     TfMueveA f(nullptr);
     f.AbreNueva(QStringLiteral("BOV"));
@@ -358,6 +405,7 @@ int main(int argc, char** argv) {
     guia.GuardaPdf(QDir(destino).filePath(QStringLiteral("guia.pdf")));
     std::printf("%s\n", qPrintable(QDir(destino).filePath(QStringLiteral("guia.pdf"))));
     Ventanas::InstalaManejador({});
+    CapturaGuiaFirmada(valor);
     CapturaGuiaBovina();
     CapturaOtrasEspecies();
     // The movement history of a premises of the demo, as it prints.

@@ -9,6 +9,7 @@
 #include "db/Errores.h"
 #include "db/Esquema.h"
 #include "db/ServidorEmbebido.h"
+#include "guides/CodigoGuia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -47,6 +49,16 @@ Firma de las actualizaciones:
                                       (privada, solo para su dueño) y tarvelion_firma.pub
   firma PAQUETE CLAVE                 escribe PAQUETE.sig, la firma del paquete con la clave
                                       privada CLAVE
+
+Guías firmadas (la clave de una oficina también se crea con "claves"):
+  verifica TEXTO --claves CLAVES [--base ARCHIVO] [--usuario LOGIN]
+                                      verifica el código impreso en una guía. CLAVES: las
+                                      claves públicas de las oficinas ("SCZ:base64, base64"),
+                                      o un archivo .pub; con --base también la compara con la
+                                      guía del registro. Sale con 0 si es auténtica (y, con
+                                      --base, vigente), 4 si no es auténtica, 5 si es auténtica
+                                      pero el registro la tiene modificada, borrada o no la
+                                      conoce, 6 si no se pudo leer el registro
 )";
 
 void Escribe(const QString& texto) {
@@ -156,6 +168,38 @@ int Firma(const QString& paquete, const QString& clave) {
     return 0;
 }
 
+// The check of a guide's code, as the "Verificar guía" window makes it.
+int VerificaGuia(const QString& texto, QStringList& args) {
+    QString claves = Opcion(args, QStringLiteral("--claves"));
+    if (claves.isEmpty())
+        throw ErrorArchivo(QString::fromUtf8("Falta --claves: las claves públicas de las "
+                                             "oficinas."));
+    if (QFile f(claves); QFileInfo(claves).isFile() && f.open(QIODevice::ReadOnly))
+        claves = QString::fromLatin1(f.readAll());
+    const QString base = Opcion(args, QStringLiteral("--base"));
+    std::unique_ptr<Conexion> conexion;
+    if (!base.isEmpty()) {
+        conexion = std::make_unique<Conexion>(QStringLiteral("admin-verifica"));
+        conexion->AbreConfiable(
+            base, Opcion(args, QStringLiteral("--usuario"), QStringLiteral("sistemas")),
+            NombreComputadora(), QStringLiteral("Moravel"));
+    }
+    const VerificacionGuia v = VerificaCodigo(texto, LeeClavesOficinas(claves), conexion.get());
+    Escribe(v.titulo + QLatin1Char('\n') + v.detalle + QLatin1Char('\n'));
+    for (const QString& d : v.diferencias)
+        Escribe(QStringLiteral("  ") + d + QLatin1Char('\n'));
+    switch (v.estado) {
+    case EstadoGuia::Vigente:
+        return 0;
+    case EstadoGuia::SinRegistro:
+        return base.isEmpty() ? 0 : 6;
+    case EstadoGuia::NoAutentica:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
 int Ejecuta(QStringList args) {
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) ||
         args.contains(QStringLiteral("-h"))) {
@@ -176,6 +220,12 @@ int Ejecuta(QStringList args) {
         if (args.size() < 2)
             throw ErrorArchivo(QStringLiteral("Uso: firma PAQUETE CLAVE"));
         return Firma(args[0], args[1]);
+    }
+    if (comando == QLatin1String("verifica")) {
+        if (args.isEmpty())
+            throw ErrorArchivo(QString::fromUtf8("Falta el TEXTO del código de la guía."));
+        const QString texto = args.takeFirst();
+        return VerificaGuia(texto, args);
     }
     if (args.isEmpty())
         throw ErrorArchivo(QStringLiteral("Falta el ARCHIVO de la base de datos."));
