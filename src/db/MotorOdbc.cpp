@@ -5,6 +5,7 @@
 #include "db/Consulta.h"
 #include "db/DialectoSqlite.h"
 #include "db/Errores.h"
+#include "db/LecturaOdbc.h"
 #include "db/Texto1252.h"
 #include "db/TextoErrores.h"
 #include "db/TokensTsql.h"
@@ -154,7 +155,15 @@ int MotorOdbc::Ejecuta(const Consulta& c) {
 
 void MotorOdbc::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
     QSqlQuery q = Corre(c);
-    if (!LeeResultado(q, receptor)) {
+    // A list of plain columns is read in rowsets of bound arrays; anything else through Qt's
+    // driver, a value at a time.
+    if (LecturaOdbc::Enlazable(q)) {
+        if (const auto falla = LecturaOdbc::Lee(q, receptor)) {
+            const ErrorBaseDatos e = Falla(*falla);
+            receptor.Descarta();
+            throw e;
+        }
+    } else if (!LeeResultado(q, receptor)) {
         const ErrorBaseDatos e = Falla(q.lastError());
         receptor.Descarta();
         throw e;

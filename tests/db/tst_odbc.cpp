@@ -16,6 +16,7 @@
 #include "sesion/TdmDatos.h"
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTest>
 
 class TstOdbc : public QObject {
@@ -52,6 +53,50 @@ private Q_SLOTS:
             QCOMPARE(e.Texto(), QString::fromUtf8("Error de inicio de sesión del usuario 'ana'."));
         }
         QVERIFY(!mala.Abierta());
+    }
+
+    // A list read in rowsets of bound columns holds, cell by cell, what Qt's driver reads a
+    // value at a time: NULLs, whole numbers past 32 bits, decimals, dates with milliseconds,
+    // Spanish texts, and more rows than one rowset.
+    void filasEnlazadasComoElControlador() {
+        BaseDePrueba base;
+        base.Login(QStringLiteral("ana"), QStringLiteral("x"), QStringLiteral("SCZ"),
+                   {QStringLiteral("PSi_GMA_Escribe")});
+        for (int i = 0; i < 1300; ++i)
+            base.Sql(QStringLiteral(
+                         "INSERT INTO Guias (NroGuia, Especie, SolicitanteNombre, Ori_Rubro, "
+                         "Ori_Establecimiento, Ori_IdDistrital, Ori_IdProvincia, Ori_IdMunicipio, "
+                         "Des_Rubro, Des_Establecimiento, Des_IdDistrital, Des_IdProvincia, "
+                         "Des_IdMunicipio, Medio_Transporte, Medio_Conductor, Autoriza_Ruta, "
+                         "Autoriza_DadoEn, Autoriza_Fecha, Autoriza_Funcionario, Ori_Certificado, "
+                         "Comentarios) VALUES (?, 'BOV', 'J', 'Predio', ?, 'SCZ', '01', '01', "
+                         "'Predio', 'D', 'SCZ', '01', '01', 'Tren', 'C', 'R', 'D', ?, 'ana', ?, "
+                         "?)"),
+                     {i + 1, QString::fromUtf8("ÑANDÚ %1").arg(i),
+                      QStringLiteral("2026-03-%1 10:07:09.%2")
+                          .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                          .arg(i % 1000, 3, 10, QLatin1Char('0')),
+                      i % 7 == 0 ? QVariant() : QVariant(i),
+                      i % 11 == 0 ? QVariant() : QVariant(QStringLiteral("nota %1").arg(i))});
+        TdmDatos datos;
+        base.AbreSesion(QStringLiteral("ana"), QStringLiteral("x"));
+        const QString sql = QStringLiteral(
+            "SELECT NroGuia, CAST(NroGuia AS BIGINT) * 5000000000 AS Grande, NroGuia / 3.0 AS "
+            "Tercio, Autoriza_Fecha, Ori_Establecimiento, Ori_Certificado, Comentarios "
+            "FROM Guias ORDER BY NroGuia");
+        ModeloGrilla enlazado, porValor;
+        Consulta q({sql});
+        q.AbreEn(enlazado);
+        QSqlQuery directa(TdmDatos::Instancia()->MORAVEL().Bd());
+        directa.setForwardOnly(true);
+        QVERIFY(directa.exec(sql));
+        QVERIFY(LeeResultado(directa, porValor));
+        QCOMPARE(enlazado.Filas(), 1300);
+        QCOMPARE(porValor.Filas(), 1300);
+        QCOMPARE(enlazado.Campos(), 7);
+        for (int f = 0; f < 1300; ++f)
+            for (int c = 0; c < 7; ++c)
+                QCOMPARE(enlazado.Valor(f, c), porValor.Valor(f, c));
     }
 
     // The session as the program starts it from the INI: its login, its database and this
