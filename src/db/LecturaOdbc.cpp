@@ -1,6 +1,7 @@
 // Rowsets of bound columns through the ODBC API.
 #include "db/LecturaOdbc.h"
 
+#include "db/Errores.h"
 #include "db/FechasTexto.h"
 #include "db/ReceptorFilas.h"
 
@@ -31,15 +32,15 @@ constexpr SQLLEN kSinLeer = -7777;
 // LimitaEspera in MotorOdbc).
 struct Api {
     SQLRETURN (*numCols)(SQLHSTMT, SQLSMALLINT*) = nullptr;
-    SQLRETURN (*describe)
+    SQLRETURN(*describe)
     (SQLHSTMT, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLSMALLINT*, SQLULEN*,
      SQLSMALLINT*, SQLSMALLINT*) = nullptr;
     SQLRETURN (*setAttr)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER) = nullptr;
-    SQLRETURN (*bindCol)
+    SQLRETURN(*bindCol)
     (SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
     SQLRETURN (*fetch)(SQLHSTMT) = nullptr;
     SQLRETURN (*freeStmt)(SQLHSTMT, SQLUSMALLINT) = nullptr;
-    SQLRETURN (*diag)
+    SQLRETURN(*diag)
     (SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*, SQLSMALLINT,
      SQLSMALLINT*) = nullptr;
     bool completa = false;
@@ -260,6 +261,14 @@ std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor) {
                                            Ms(*reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(v)));
                     break;
                 case TipoCampo::Texto: {
+                    // A value longer than the width the server declared would arrive cut:
+                    // the list is not trusted.
+                    if (largo == SQL_NO_TOTAL || largo > c.ancho - SQLLEN(sizeof(SQLWCHAR)))
+                        throw ErrorBaseDatos(
+                            QString::fromUtf8("Un valor de la columna %1 es más largo que el "
+                                              "ancho que declara el servidor; la lista no se "
+                                              "leyó.")
+                                .arg(c.nombre));
                     const qsizetype n =
                         std::min<qsizetype>(largo, c.ancho - qsizetype(sizeof(SQLWCHAR))) /
                         qsizetype(sizeof(SQLWCHAR));

@@ -17,7 +17,8 @@ namespace LecturaOdbc {
 // Qt's driver.
 bool Enlazable(QSqlQuery& consulta);
 // Reads every row into `receptor` and completes it; the driver's error when a fetch failed
-// (the sink then holds no rows: Descarta is the caller's).
+// (the sink then holds no rows: Descarta is the caller's). A text longer than its column's
+// declared width raises ErrorBaseDatos, also left to the caller to discard.
 std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor);
 
 } // namespace LecturaOdbc

@@ -158,7 +158,14 @@ void MotorOdbc::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
     // A list of plain columns is read in rowsets of bound arrays; anything else through Qt's
     // driver, a value at a time.
     if (LecturaOdbc::Enlazable(q)) {
-        if (const auto falla = LecturaOdbc::Lee(q, receptor)) {
+        std::optional<QSqlError> falla;
+        try {
+            falla = LecturaOdbc::Lee(q, receptor);
+        } catch (const ErrorBaseDatos&) {
+            receptor.Descarta();
+            throw;
+        }
+        if (falla) {
             const ErrorBaseDatos e = Falla(*falla);
             receptor.Descarta();
             throw e;
