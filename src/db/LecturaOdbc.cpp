@@ -180,18 +180,12 @@ std::int64_t Ms(const SQL_TIMESTAMP_STRUCT& t) {
 
 } // namespace
 
-bool Enlazable(QSqlQuery& consulta) {
+Resultado Lee(QSqlQuery& consulta, ReceptorFilas& receptor, QSqlError& falla) {
     const Api& api = Funciones();
     SQLHSTMT st = Manejador(consulta);
     std::vector<Columna> columnas;
-    return api.completa && st && Describe(api, st, columnas);
-}
-
-std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor) {
-    const Api& api = Funciones();
-    SQLHSTMT st = Manejador(consulta);
-    std::vector<Columna> columnas;
-    Describe(api, st, columnas);
+    if (!api.completa || !st || !Describe(api, st, columnas))
+        return Resultado::NoEnlazable;
     QStringList nombres;
     std::vector<TipoCampo> tipos;
     for (const Columna& c : columnas) {
@@ -233,8 +227,10 @@ std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor) {
         const SQLRETURN r = api.fetch(st);
         if (r == SQL_NO_DATA)
             break;
-        if (!SQL_SUCCEEDED(r))
-            return Falla(api, st);
+        if (!SQL_SUCCEEDED(r)) {
+            falla = Falla(api, st);
+            return Resultado::Fallida;
+        }
         if (leidas == 0)
             while (leidas < filasPorLote && columnas[0].largos[leidas] != kSinLeer)
                 ++leidas;
@@ -280,7 +276,7 @@ std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor) {
             }
     }
     receptor.Completa();
-    return std::nullopt;
+    return Resultado::Leida;
 }
 
 } // namespace LecturaOdbc

@@ -5,20 +5,19 @@
 #pragma once
 
 #include <QSqlError>
-#include <optional>
 
 class QSqlQuery;
 class ReceptorFilas;
 
 namespace LecturaOdbc {
 
-// Whether every column of the executed statement can be bound (whole numbers, reals, dates and
-// times, texts of a known width up to 4000 characters); otherwise the caller reads it through
-// Qt's driver.
-bool Enlazable(QSqlQuery& consulta);
-// Reads every row into `receptor` and completes it; the driver's error when a fetch failed
-// (the sink then holds no rows: Descarta is the caller's). A text longer than its column's
-// declared width raises ErrorBaseDatos, also left to the caller to discard.
-std::optional<QSqlError> Lee(QSqlQuery& consulta, ReceptorFilas& receptor);
+enum class Resultado { NoEnlazable, Leida, Fallida };
+// Reads every row of the executed statement into `receptor` and completes it. NoEnlazable,
+// touching nothing, when a column cannot be bound (only whole numbers, reals, dates and times,
+// and texts of a known width up to 8000 characters can): the caller reads it through Qt's
+// driver. Fallida with the driver's error in `falla` when a fetch failed; a text longer than
+// its column's declared width raises ErrorBaseDatos. After a failure the sink holds rows the
+// caller must discard.
+Resultado Lee(QSqlQuery& consulta, ReceptorFilas& receptor, QSqlError& falla);
 
 } // namespace LecturaOdbc

@@ -22,6 +22,7 @@ public:
     static std::unique_ptr<MotorConsulta> Para(Conexion& conexion);
     virtual bool Embebido() const = 0;
 
+    // The query has made sure its connection is open before each of these.
     // A result read whole into names and rows.
     virtual void Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) = 0;
     // A command; the rows affected.

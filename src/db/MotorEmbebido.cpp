@@ -104,7 +104,6 @@ void MotorEmbebido::Vincula(const Consulta& c, sqlite3_stmt* st, const QStringLi
 }
 
 bool MotorEmbebido::CorreConQt(const Consulta& c, QSqlQuery& q) {
-    conexion_.AseguraAbierta();
     if (conexion_.Servidor())
         conexion_.Servidor()->TomaDenegacion();
     const QString original = c.TextoSql();
@@ -156,7 +155,6 @@ int MotorEmbebido::Ejecuta(const Consulta& c) {
 }
 
 int MotorEmbebido::EjecutaPreparada(const Consulta& c) {
-    conexion_.AseguraAbierta();
     const Traduccion& t = Traducida(c);
     sqlite3* bd = conexion_.Manejador();
     if (conexion_.Servidor())

@@ -111,7 +111,6 @@ ErrorBaseDatos MotorOdbc::Falla(const QSqlError& error) const {
 }
 
 QSqlQuery MotorOdbc::Corre(const Consulta& c) {
-    conexion_.AseguraAbierta();
     const QString sql = c.TextoSql();
     QSqlQuery q(conexion_.Bd());
     q.setForwardOnly(true);
@@ -156,26 +155,16 @@ int MotorOdbc::Ejecuta(const Consulta& c) {
 void MotorOdbc::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
     QSqlQuery q = Corre(c);
     // A list of plain columns is read in rowsets of bound arrays; anything else through Qt's
-    // driver, a value at a time.
-    if (LecturaOdbc::Enlazable(q)) {
-        std::optional<QSqlError> falla;
-        try {
-            falla = LecturaOdbc::Lee(q, receptor);
-        } catch (const ErrorBaseDatos&) {
-            receptor.Descarta();
-            throw;
-        }
-        if (falla) {
-            const ErrorBaseDatos e = Falla(*falla);
-            receptor.Descarta();
-            throw e;
-        }
-    } else if (!LeeResultado(q, receptor)) {
-        const ErrorBaseDatos e = Falla(q.lastError());
-        receptor.Descarta();
-        throw e;
-    }
+    // driver, a value at a time. Whatever fails, the sink is left with no rows.
     try {
+        QSqlError falla;
+        LecturaOdbc::Resultado leida = LecturaOdbc::Lee(q, receptor, falla);
+        if (leida == LecturaOdbc::Resultado::NoEnlazable && !LeeResultado(q, receptor)) {
+            leida = LecturaOdbc::Resultado::Fallida;
+            falla = q.lastError();
+        }
+        if (leida == LecturaOdbc::Resultado::Fallida)
+            throw Falla(falla);
         TerminaLote(q);
     } catch (const ErrorBaseDatos&) {
         receptor.Descarta();

@@ -152,9 +152,8 @@ QStringList Diferencias(const HechosGuia& a, const HechosGuia& b) {
     compara(QStringLiteral("Establecimiento de destino"), a.desPredio, b.desPredio);
     compara(QStringLiteral("Distrital de destino"), a.desDistrital, b.desDistrital);
     compara(QStringLiteral("Total de animales"), n(a.total), n(b.total));
-    const char* grupos[] = {"0M", "0H", "1M", "1H", "2M", "2H", "3M", "3H", "4M", "4H"};
     for (size_t i = 0; i < 10; ++i)
-        compara(QStringLiteral("Grupo ") + QLatin1String(grupos[i]), n(a.grupos[i]),
+        compara(QStringLiteral("Grupo ") + QLatin1String(kGruposGuia[i]), n(a.grupos[i]),
                 n(b.grupos[i]));
     compara(QStringLiteral("Funcionario"), a.funcionario, b.funcionario);
     return d;
@@ -180,10 +179,9 @@ HechosGuia HechosDeFila(const ValorGuia& v) {
     h.desCiclo = Texto(v, "Des_Ciclo");
     h.desPredio = Texto(v, "Des_Establecimiento");
     h.desDistrital = Texto(v, "Des_IdDistrital");
-    const char* grupos[] = {"0M", "0H", "1M", "1H", "2M", "2H", "3M", "3H", "4M", "4H"};
     int suma = 0;
     for (size_t i = 0; i < 10; ++i) {
-        h.grupos[i] = v(QStringLiteral("Grupo_") + QLatin1String(grupos[i])).toInt();
+        h.grupos[i] = v(QStringLiteral("Grupo_") + QLatin1String(kGruposGuia[i])).toInt();
         suma += h.grupos[i];
     }
     // The console's row brings the total; the table's row has the groups alone.
@@ -315,54 +313,56 @@ VerificacionGuia VerificaCodigo(const QString& texto, const QList<ClaveOficina>&
         return r;
     }
     const QString guia = Guia(r.hechos);
-    if (!registro) {
-        r.estado = EstadoGuia::SinRegistro;
-        r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA %1: firmada por la oficina emisora; no se "
-                                     "comparó con el registro.")
-                       .arg(guia);
-        r.detalle = QString::fromUtf8("Sin conexión con el registro: los datos son los que la "
-                                      "oficina firmó al imprimirla.");
+    auto fija = [&r](EstadoGuia estado, const QString& titulo, const QString& detalle) {
+        r.estado = estado;
+        r.titulo = titulo;
+        r.detalle = detalle;
         return r;
-    }
+    };
+    if (!registro)
+        return fija(EstadoGuia::SinRegistro,
+                    QString::fromUtf8("GUÍA AUTÉNTICA %1: firmada por la oficina emisora; no se "
+                                      "comparó con el registro.")
+                        .arg(guia),
+                    QString::fromUtf8("Sin conexión con el registro: los datos son los que la "
+                                      "oficina firmó al imprimirla."));
     try {
         const std::optional<HechosGuia> actual = GuiaDelRegistro(r.hechos, registro);
-        if (actual && *actual == r.hechos) {
-            r.estado = EstadoGuia::Vigente;
-            r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA Y VIGENTE %1: coincide con el "
-                                         "registro.")
-                           .arg(guia);
-            r.detalle = QString::fromUtf8("La firma es válida y el registro tiene la guía con "
-                                          "los mismos datos.");
-        } else if (actual) {
-            r.estado = EstadoGuia::Modificada;
+        if (actual && *actual == r.hechos)
+            return fija(EstadoGuia::Vigente,
+                        QString::fromUtf8("GUÍA AUTÉNTICA Y VIGENTE %1: coincide con el "
+                                          "registro.")
+                            .arg(guia),
+                        QString::fromUtf8("La firma es válida y el registro tiene la guía con "
+                                          "los mismos datos."));
+        if (actual) {
             r.diferencias = Diferencias(r.hechos, *actual);
-            r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO MODIFICADA: el registro ya no "
-                                         "la tiene como fue impresa.")
-                           .arg(guia);
-            r.detalle = QString::fromUtf8("La guía se editó después de impresa. Vale lo que dice "
-                                          "el registro; el papel no está al día.");
-        } else if (NumeracionLaAlcanzo(r.hechos, registro)) {
-            r.estado = EstadoGuia::Borrada;
-            r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO BORRADA: ya no existe en el "
-                                         "registro.")
-                           .arg(guia);
-            r.detalle = QString::fromUtf8("La guía se imprimió y después se eliminó del "
-                                          "registro: no autoriza el movimiento.");
-        } else {
-            r.estado = EstadoGuia::Desconocida;
-            r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO DESCONOCIDA: la base consultada "
-                                         "no la tiene.")
-                           .arg(guia);
-            r.detalle = QString::fromUtf8("Su número es posterior a la última guía de %1 en esta "
-                                          "base de datos, que puede no estar al día.")
-                            .arg(r.hechos.distrital);
+            return fija(EstadoGuia::Modificada,
+                        QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO MODIFICADA: el registro ya no "
+                                          "la tiene como fue impresa.")
+                            .arg(guia),
+                        QString::fromUtf8("La guía se editó después de impresa. Vale lo que dice "
+                                          "el registro; el papel no está al día."));
         }
+        if (NumeracionLaAlcanzo(r.hechos, registro))
+            return fija(EstadoGuia::Borrada,
+                        QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO BORRADA: ya no existe en el "
+                                          "registro.")
+                            .arg(guia),
+                        QString::fromUtf8("La guía se imprimió y después se eliminó del "
+                                          "registro: no autoriza el movimiento."));
+        return fija(EstadoGuia::Desconocida,
+                    QString::fromUtf8("GUÍA AUTÉNTICA %1, PERO DESCONOCIDA: la base consultada "
+                                      "no la tiene.")
+                        .arg(guia),
+                    QString::fromUtf8("Su número es posterior a la última guía de %1 en esta "
+                                      "base de datos, que puede no estar al día.")
+                        .arg(r.hechos.distrital));
     } catch (const ErrorTarvelion& e) {
-        r.estado = EstadoGuia::SinRegistro;
-        r.titulo = QString::fromUtf8("GUÍA AUTÉNTICA %1: firmada por la oficina emisora; no se "
-                                     "pudo comparar con el registro.")
-                       .arg(guia);
-        r.detalle = QString::fromUtf8("No se pudo consultar el registro: ") + e.Texto();
+        return fija(EstadoGuia::SinRegistro,
+                    QString::fromUtf8("GUÍA AUTÉNTICA %1: firmada por la oficina emisora; no se "
+                                      "pudo comparar con el registro.")
+                        .arg(guia),
+                    QString::fromUtf8("No se pudo consultar el registro: ") + e.Texto());
     }
-    return r;
 }

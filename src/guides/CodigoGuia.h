@@ -27,6 +27,10 @@
 
 class Conexion;
 
+// The guide's ten group counts (Grupo_0M ... Grupo_4H) by their suffix, in column order.
+inline constexpr std::array<const char*, 10> kGruposGuia{"0M", "0H", "1M", "1H", "2M",
+                                                         "2H", "3M", "3H", "4M", "4H"};
+
 struct HechosGuia {
     QString distrital;
     int nroGuia = 0;
@@ -35,7 +39,7 @@ struct HechosGuia {
     QString oriCertificado, oriCiclo, oriPredio, oriDistrital;
     QString desCertificado, desCiclo, desPredio, desDistrital;
     int total = 0;
-    std::array<int, 10> grupos{}; // Grupo_0M ... Grupo_4H
+    std::array<int, 10> grupos{}; // in the order of kGruposGuia
     QString funcionario;
 
     bool operator==(const HechosGuia&) const = default;

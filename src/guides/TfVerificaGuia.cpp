@@ -84,9 +84,7 @@ TfVerificaGuia::TfVerificaGuia(QWidget* padre) : QWidget(padre) {
     connect(bLimpiar, &QPushButton::clicked, this, [this] {
         eCodigo->clear();
         Muestra({});
-        lResultado->clear();
-        lDetalle->clear();
-        lResultado->setStyleSheet({});
+        lResultado->setStyleSheet({}); // no outcome, no colour
         eCodigo->setFocus();
     });
     resize(720, 520);
@@ -121,10 +119,10 @@ void TfVerificaGuia::Muestra(const VerificacionGuia& v) {
     } else {
         const HechosGuia& h = v.hechos;
         QStringList grupos;
-        const char* nombres[] = {"0M", "0H", "1M", "1H", "2M", "2H", "3M", "3H", "4M", "4H"};
         for (size_t i = 0; i < 10; ++i)
             if (h.grupos[i] != 0)
-                grupos << QStringLiteral("%1: %2").arg(QLatin1String(nombres[i])).arg(h.grupos[i]);
+                grupos
+                    << QStringLiteral("%1: %2").arg(QLatin1String(kGruposGuia[i])).arg(h.grupos[i]);
         const QString titulo = v.estado == EstadoGuia::NoAutentica
                                    ? QString::fromUtf8("Lo que dice el código (no confiable):")
                                    : QString::fromUtf8("La guía como la firmó la oficina:");

@@ -45,74 +45,74 @@ FormaCertificado::FormaCertificado(QWidget* padre) : QDialog(padre) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-FormaCertificado::GrupoPredio FormaCertificado::ArmaPredio(const RotulosPredio& rotulos) {
+FormaCertificado::Grupo FormaCertificado::ArmaPredio(const RotulosPredio& rotulos,
+                                                     const CamposPredio& c) {
     using Editores::Campo;
-    GrupoPredio g{};
-    g.caja = new QGroupBox(QStringLiteral("Establecimiento ganadero"), this);
-    g.nombre = Campo(g.caja, "ePredio", 50);
-    g.codigo = Campo(g.caja, rotulos.objetoCodigo, 20);
-    g.distrital = Lista(g.caja, "cbDistrital");
-    g.distrital->addItems(Vocabulario::Distritales());
-    g.provincias = Lista(g.caja, "dbProvincias");
-    g.municipios = Lista(g.caja, "dbMunicipios");
-    g.localidad = Campo(g.caja, "eLocalidad", 25);
+    Grupo g{new QGroupBox(QStringLiteral("Establecimiento ganadero"), this), nullptr};
+    c.nombre = Campo(g.caja, "ePredio", 50);
+    c.codigo = Campo(g.caja, rotulos.objetoCodigo, 20);
+    c.distrital = Lista(g.caja, "cbDistrital");
+    c.distrital->addItems(Vocabulario::Distritales());
+    c.provincias = Lista(g.caja, "dbProvincias");
+    c.municipios = Lista(g.caja, "dbMunicipios");
+    c.localidad = Campo(g.caja, "eLocalidad", 25);
     g.filas = new QFormLayout(g.caja);
-    g.filas->addRow(rotulos.nombre, g.nombre);
-    g.filas->addRow(rotulos.codigo, g.codigo);
-    g.filas->addRow(QStringLiteral("Distrital"), g.distrital);
-    g.filas->addRow(QStringLiteral("Provincia"), g.provincias);
-    g.filas->addRow(QStringLiteral("Municipio"), g.municipios);
-    g.filas->addRow(QStringLiteral("Localidad"), g.localidad);
+    g.filas->addRow(rotulos.nombre, c.nombre);
+    g.filas->addRow(rotulos.codigo, c.codigo);
+    g.filas->addRow(QStringLiteral("Distrital"), c.distrital);
+    g.filas->addRow(QStringLiteral("Provincia"), c.provincias);
+    g.filas->addRow(QStringLiteral("Municipio"), c.municipios);
+    g.filas->addRow(QStringLiteral("Localidad"), c.localidad);
     // Creation: the user's department, then its provinces and municipalities.
-    g.geografia =
-        new RellenoGeografia(g.distrital, g.provincias, g.municipios, SentenciasGeografia(), this);
-    g.geografia->FijaDistrital(IdDistrital);
+    c.geografia =
+        new RellenoGeografia(c.distrital, c.provincias, c.municipios, SentenciasGeografia(), this);
+    c.geografia->FijaDistrital(IdDistrital);
     return g;
 }
 
-FormaCertificado::GrupoPropietario FormaCertificado::ArmaPropietario(int largoCarnet) {
+FormaCertificado::Grupo FormaCertificado::ArmaPropietario(int largoCarnet,
+                                                          const CamposPropietario& c) {
     using Editores::Campo;
-    GrupoPropietario g{};
-    g.caja = new QGroupBox(QStringLiteral("Propietario del ganado"), this);
-    g.carnet = Campo(g.caja, "eCarnet", largoCarnet, true, true);
-    g.paterno = Campo(g.caja, "ePaterno", 25);
-    g.materno = Campo(g.caja, "eMaterno", 25);
-    g.nombres = Campo(g.caja, "eNombres", 25);
+    Grupo g{new QGroupBox(QStringLiteral("Propietario del ganado"), this), nullptr};
+    c.carnet = Campo(g.caja, "eCarnet", largoCarnet, true, true);
+    c.paterno = Campo(g.caja, "ePaterno", 25);
+    c.materno = Campo(g.caja, "eMaterno", 25);
+    c.nombres = Campo(g.caja, "eNombres", 25);
     g.filas = new QFormLayout(g.caja);
-    g.filas->addRow(QStringLiteral("C. I."), g.carnet);
-    g.filas->addRow(QStringLiteral("Paterno"), g.paterno);
-    g.filas->addRow(QStringLiteral("Materno"), g.materno);
-    g.filas->addRow(QStringLiteral("Nombres"), g.nombres);
+    g.filas->addRow(QStringLiteral("C. I."), c.carnet);
+    g.filas->addRow(QStringLiteral("Paterno"), c.paterno);
+    g.filas->addRow(QStringLiteral("Materno"), c.materno);
+    g.filas->addRow(QStringLiteral("Nombres"), c.nombres);
     return g;
 }
 
-FormaCertificado::GrupoVacuna FormaCertificado::ArmaVacuna(QWidget* dosis) {
+FormaCertificado::Grupo FormaCertificado::ArmaVacuna(QWidget* dosis, const CamposVacuna& c) {
     using Editores::Campo;
-    GrupoVacuna g{};
-    g.caja = new QGroupBox(QStringLiteral("Datos de la vacuna"), this);
-    g.laboratorio = Campo(g.caja, "eLaboratorio", 30);
-    g.serie = Campo(g.caja, "eSerie", 15);
-    g.partida = Campo(g.caja, "ePartida", 10);
-    g.procedencia = Campo(g.caja, "eProcedencia", 20);
-    g.expiracion = Campo(g.caja, "eExpiracion", 10);
+    Grupo g{new QGroupBox(QStringLiteral("Datos de la vacuna"), this), nullptr};
+    c.laboratorio = Campo(g.caja, "eLaboratorio", 30);
+    c.serie = Campo(g.caja, "eSerie", 15);
+    c.partida = Campo(g.caja, "ePartida", 10);
+    c.procedencia = Campo(g.caja, "eProcedencia", 20);
+    c.expiracion = Campo(g.caja, "eExpiracion", 10);
     g.filas = new QFormLayout(g.caja);
     g.filas->addRow(QStringLiteral("Cant. dosis"), dosis);
-    g.filas->addRow(QStringLiteral("Laboratorio"), g.laboratorio);
-    g.filas->addRow(QStringLiteral("Serie"), g.serie);
-    g.filas->addRow(QStringLiteral("Partida"), g.partida);
-    g.filas->addRow(QStringLiteral("Procedencia"), g.procedencia);
-    g.filas->addRow(QString::fromUtf8("Expiración"), g.expiracion);
+    g.filas->addRow(QStringLiteral("Laboratorio"), c.laboratorio);
+    g.filas->addRow(QStringLiteral("Serie"), c.serie);
+    g.filas->addRow(QStringLiteral("Partida"), c.partida);
+    g.filas->addRow(QStringLiteral("Procedencia"), c.procedencia);
+    g.filas->addRow(QString::fromUtf8("Expiración"), c.expiracion);
     return g;
 }
 
-FormaCertificado::FechasCertificacion FormaCertificado::AgregaFechas(QFormLayout* filas) {
+void FormaCertificado::AgregaFechas(QFormLayout* filas, EditorFecha*& vacuna,
+                                    EditorFecha*& certifica) {
     QWidget* caja = filas->parentWidget();
-    FechasCertificacion f{new EditorFecha(caja), new EditorFecha(caja)};
-    f.vacuna->setObjectName(QStringLiteral("deFechaVacuna"));
-    f.certifica->setObjectName(QStringLiteral("deFechaCertifica"));
-    filas->addRow(QString::fromUtf8("Fecha Vacunación"), f.vacuna);
-    filas->addRow(QString::fromUtf8("Fecha Certificación"), f.certifica);
-    return f;
+    vacuna = new EditorFecha(caja);
+    vacuna->setObjectName(QStringLiteral("deFechaVacuna"));
+    certifica = new EditorFecha(caja);
+    certifica->setObjectName(QStringLiteral("deFechaCertifica"));
+    filas->addRow(QString::fromUtf8("Fecha Vacunación"), vacuna);
+    filas->addRow(QString::fromUtf8("Fecha Certificación"), certifica);
 }
 
 void FormaCertificado::showEvent(QShowEvent* evento) {

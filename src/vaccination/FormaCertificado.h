@@ -43,53 +43,48 @@ protected:
     void showEvent(QShowEvent* evento) override;
     ConsolaDeCertificados* Consola() const { return consola_; }
 
-    // The groups both forms show, built alike; each form adds its own rows to `filas`.
+    // The groups both forms show, built alike into the form's own fields; each form adds its
+    // own rows to the group's `filas`.
+    struct Grupo {
+        QGroupBox* caja;
+        QFormLayout* filas;
+    };
     // The establishment, its department preset to the user's and its lists filled.
     struct RotulosPredio {
         QString nombre;           // the caption of the premises' name
         QString codigo;           // the caption of its code
         const char* objetoCodigo; // the code field's object name
     };
-    struct GrupoPredio {
-        QGroupBox* caja;
-        QFormLayout* filas;
-        QLineEdit* nombre;
-        QLineEdit* codigo;
-        QComboBox* distrital;
-        QComboBox* provincias;
-        QComboBox* municipios;
-        QLineEdit* localidad;
-        RellenoGeografia* geografia;
+    struct CamposPredio {
+        QLineEdit*& nombre;
+        QLineEdit*& codigo;
+        QComboBox*& distrital;
+        QComboBox*& provincias;
+        QComboBox*& municipios;
+        QLineEdit*& localidad;
+        RellenoGeografia*& geografia;
     };
-    GrupoPredio ArmaPredio(const RotulosPredio& rotulos);
+    Grupo ArmaPredio(const RotulosPredio& rotulos, const CamposPredio& campos);
     // The owner: identity card of `largoCarnet` digits and the three names.
-    struct GrupoPropietario {
-        QGroupBox* caja;
-        QFormLayout* filas;
-        QLineEdit* carnet;
-        QLineEdit* paterno;
-        QLineEdit* materno;
-        QLineEdit* nombres;
+    struct CamposPropietario {
+        QLineEdit*& carnet;
+        QLineEdit*& paterno;
+        QLineEdit*& materno;
+        QLineEdit*& nombres;
     };
-    GrupoPropietario ArmaPropietario(int largoCarnet);
+    Grupo ArmaPropietario(int largoCarnet, const CamposPropietario& campos);
     // The vaccine: the form's own dose field first, then laboratory, series, batch, origin and
     // expiry.
-    struct GrupoVacuna {
-        QGroupBox* caja;
-        QFormLayout* filas;
-        QLineEdit* laboratorio;
-        QLineEdit* serie;
-        QLineEdit* partida;
-        QLineEdit* procedencia;
-        QLineEdit* expiracion;
+    struct CamposVacuna {
+        QLineEdit*& laboratorio;
+        QLineEdit*& serie;
+        QLineEdit*& partida;
+        QLineEdit*& procedencia;
+        QLineEdit*& expiracion;
     };
-    GrupoVacuna ArmaVacuna(QWidget* dosis);
+    Grupo ArmaVacuna(QWidget* dosis, const CamposVacuna& campos);
     // The vaccination and certification dates, as two rows of `filas`.
-    struct FechasCertificacion {
-        EditorFecha* vacuna;
-        EditorFecha* certifica;
-    };
-    static FechasCertificacion AgregaFechas(QFormLayout* filas);
+    static void AgregaFechas(QFormLayout* filas, EditorFecha*& vacuna, EditorFecha*& certifica);
 
     // The certificate as the form holds it: its key and its premises.
     virtual QString Ciclo() const = 0;

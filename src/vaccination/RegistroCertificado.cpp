@@ -5,6 +5,8 @@
 #include "db/Consulta.h"
 #include "vaccination/ConsolaDeCertificados.h"
 
+#include <functional>
+
 namespace {
 
 QString P(const char* nombre) {
@@ -114,8 +116,22 @@ void FijaParametros(Consulta& q, const DatosCertificadoLegado& c) {
     q.Texto(P("gNombr"), c.nombres, 25);
 }
 
-void Envia(Consulta& q, const QString& texto) {
+// One save statement, sent once: its text, the certificate's values and what only that
+// statement binds.
+template <class Datos>
+void Graba(const QString& texto, const Datos& c, Conexion* conexion,
+           const std::function<void(Consulta&)>& agrega) {
+    Consulta q(conexion);
     q.FijaSql(texto.split(QLatin1Char('\n')));
+    FijaParametros(q, c);
+    agrega(q);
+    q.Ejecuta();
+}
+
+// The key an update's WHERE names, under the statement's own parameter names.
+void FijaClave(Consulta& q, const char* ciclo, const char* numero, const ClaveCertificado& k) {
+    q.Texto(P(ciclo), k.ciclo, 3);
+    q.Entero(P(numero), k.numero);
 }
 
 } // namespace
@@ -198,36 +214,23 @@ DatosCertificadoLegado CertificadoLegadoDeConsola(const ConsolaDeCertificados& c
 }
 
 void InsertaCertificado(const DatosCertificado& c, Conexion* conexion) {
-    Consulta q(conexion);
-    Envia(q, TextoInsercion(TablaCertificado::Ciclos));
-    FijaParametros(q, c);
-    q.Ejecuta();
+    Graba(TextoInsercion(TablaCertificado::Ciclos), c, conexion, [](Consulta&) {});
 }
 
 void EditaCertificado(const DatosCertificado& c, const ClaveCertificado& anterior,
                       Conexion* conexion) {
-    Consulta q(conexion);
-    Envia(q, TextoEdicion(TablaCertificado::Ciclos));
-    FijaParametros(q, c);
-    q.Texto(P("ElCiclo"), anterior.ciclo, 3);
-    q.Entero(P("ElCerti"), anterior.numero);
-    q.Ejecuta();
+    Graba(TextoEdicion(TablaCertificado::Ciclos), c, conexion,
+          [&](Consulta& q) { FijaClave(q, "ElCiclo", "ElCerti", anterior); });
 }
 
 void InsertaCertificado(const DatosCertificadoLegado& c, Conexion* conexion) {
-    Consulta q(conexion);
-    Envia(q, TextoInsercion(TablaCertificado::Vacunaciones));
-    FijaParametros(q, c);
-    q.Nulo(P("gPadro"), TipoParametro::Texto); // the register number: NULL
-    q.Ejecuta();
+    Graba(TextoInsercion(TablaCertificado::Vacunaciones), c, conexion, [](Consulta& q) {
+        q.Nulo(P("gPadro"), TipoParametro::Texto); // the register number: NULL
+    });
 }
 
 void EditaCertificado(const DatosCertificadoLegado& c, const ClaveCertificado& anterior,
                       Conexion* conexion) {
-    Consulta q(conexion);
-    Envia(q, TextoEdicion(TablaCertificado::Vacunaciones));
-    FijaParametros(q, c);
-    q.Texto(P("ElCic"), anterior.ciclo, 3);
-    q.Entero(P("Elcer"), anterior.numero);
-    q.Ejecuta();
+    Graba(TextoEdicion(TablaCertificado::Vacunaciones), c, conexion,
+          [&](Consulta& q) { FijaClave(q, "ElCic", "Elcer", anterior); });
 }

@@ -77,12 +77,7 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
     fVendedor->addRow(QStringLiteral("Ciclo"), cbCiclo);
     fVendedor->addRow(QStringLiteral("Certif. Nro."), eCertificado);
 
-    const GrupoPropietario propietario = ArmaPropietario(12);
-    auto* gbPropietario = propietario.caja;
-    eCarnet = propietario.carnet;
-    ePaterno = propietario.paterno;
-    eMaterno = propietario.materno;
-    eNombres = propietario.nombres;
+    auto* gbPropietario = ArmaPropietario(12, {eCarnet, ePaterno, eMaterno, eNombres}).caja;
 
     auto* gbAnimales = new QGroupBox(QStringLiteral("Animales vacunados"), this);
     auto* gAnimales = new QGridLayout(gbAnimales);
@@ -114,29 +109,17 @@ TfVacunaA::TfVacunaA(QWidget* padre) : FormaCertificado(padre) {
         "Idcarnet", "NombreVeterinario");
     auto* fCertificacion = new QFormLayout(gbCertificacion);
     fCertificacion->addRow(QStringLiteral("Veterinario(a) responsable"), dbVeterinario);
-    const FechasCertificacion fechas = AgregaFechas(fCertificacion);
-    deFechaVacuna = fechas.vacuna;
-    deFechaCertifica = fechas.certifica;
+    AgregaFechas(fCertificacion, deFechaVacuna, deFechaCertifica);
 
     eDosis = Campo(this, "eDosis", 5, false, true);
-    const GrupoVacuna vacuna = ArmaVacuna(eDosis);
-    auto* gbVacuna = vacuna.caja;
-    eLaboratorio = vacuna.laboratorio;
-    eSerie = vacuna.serie;
-    ePartida = vacuna.partida;
-    eProcedencia = vacuna.procedencia;
-    eExpiracion = vacuna.expiracion;
+    auto* gbVacuna =
+        ArmaVacuna(eDosis, {eLaboratorio, eSerie, ePartida, eProcedencia, eExpiracion}).caja;
 
-    const GrupoPredio predio = ArmaPredio(
-        {QStringLiteral("Nombre del predio"), QString::fromUtf8("Código Catastro"), "eCatastro"});
-    auto* gbPredio = predio.caja;
-    ePredio = predio.nombre;
-    eCatastro = predio.codigo;
-    cbDistrital = predio.distrital;
-    dbProvincias = predio.provincias;
-    dbMunicipios = predio.municipios;
-    eLocalidad = predio.localidad;
-    geografia_ = predio.geografia;
+    auto* gbPredio = ArmaPredio({QStringLiteral("Nombre del predio"),
+                                 QString::fromUtf8("Código Catastro"), "eCatastro"},
+                                {ePredio, eCatastro, cbDistrital, dbProvincias, dbMunicipios,
+                                 eLocalidad, geografia_})
+                         .caja;
 
     auto* GroupBox1 = new QGroupBox(QString::fromUtf8("Georeferenciación"), this);
     eLatitud = Campo(GroupBox1, "eLatitud", 9, false);

@@ -51,27 +51,18 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     setWindowTitle(QStringLiteral("..."));
 
     // Establishment.
-    const GrupoPredio predio = ArmaPredio({QStringLiteral("Nombre del predio (Unidad Productiva)"),
-                                           QString::fromUtf8("Código U.P."), "eCodigo"});
+    const Grupo predio = ArmaPredio(
+        {QStringLiteral("Nombre del predio (Unidad Productiva)"), QString::fromUtf8("Código U.P."),
+         "eCodigo"},
+        {ePredio, eCodigo, cbDistrital, dbProvincias, dbMunicipios, eLocalidad, geografia_});
     auto* gbPredio = predio.caja;
-    ePredio = predio.nombre;
-    eCodigo = predio.codigo;
-    cbDistrital = predio.distrital;
-    dbProvincias = predio.provincias;
-    dbMunicipios = predio.municipios;
-    eLocalidad = predio.localidad;
-    geografia_ = predio.geografia;
     cbDistrital->setMaxVisibleItems(9);
     dbProvincias->setMaxVisibleItems(15);
     dbMunicipios->setMaxVisibleItems(15);
 
     // Owner, with the person responsible for the production unit.
-    const GrupoPropietario propietario = ArmaPropietario(15);
+    const Grupo propietario = ArmaPropietario(15, {eCarnet, ePaterno, eMaterno, eNombres});
     auto* gbPropietario = propietario.caja;
-    eCarnet = propietario.carnet;
-    ePaterno = propietario.paterno;
-    eMaterno = propietario.materno;
-    eNombres = propietario.nombres;
     eResponsable = Editor(gbPropietario, "eResponsable", 50);
     propietario.filas->addRow(QStringLiteral("Responsable de la Unidad productiva"), eResponsable);
 
@@ -79,13 +70,9 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     ceDosis = new QSpinBox(this);
     ceDosis->setObjectName(QStringLiteral("ceDosis"));
     ceDosis->setRange(0, 32767);
-    const GrupoVacuna vacuna = ArmaVacuna(ceDosis);
+    const Grupo vacuna =
+        ArmaVacuna(ceDosis, {eLaboratorio, eSerie, ePartida, eProcedencia, eExpiracion});
     auto* gbVacuna = vacuna.caja;
-    eLaboratorio = vacuna.laboratorio;
-    eSerie = vacuna.serie;
-    ePartida = vacuna.partida;
-    eProcedencia = vacuna.procedencia;
-    eExpiracion = vacuna.expiracion;
     deCompra = new EditorFecha(gbVacuna, true);
     deCompra->setObjectName(QStringLiteral("deCompra"));
     eProveedor = Editor(gbVacuna, "eProveedor", 30);
@@ -176,9 +163,7 @@ TfVacunaA_New::TfVacunaA_New(QWidget* padre) : FormaCertificado(padre) {
     gTipo->addWidget(cFiscalizada, 1, 0);
     gTipo->addWidget(cCompulsiva, 1, 1);
     auto* fCert = new QFormLayout(gbCertificacion);
-    const FechasCertificacion fechas = AgregaFechas(fCert);
-    deFechaVacuna = fechas.vacuna;
-    deFechaCertifica = fechas.certifica;
+    AgregaFechas(fCert, deFechaVacuna, deFechaCertifica);
     fCert->addRow(GroupBox1);
 
     auto* GroupBox2 = new QGroupBox(QStringLiteral("Registro de la base de datos"), this);
