@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
         auto modulo = AbreSesionBench(
             carpeta.path(), "supervisor", "supervisor2026",
             EncryptIP(QStringLiteral("127.0.0.1,%1").arg(servidor.Puerto())).toLatin1());
+        const double antes = servidor.SegundosCpu();
         Corre("ODBC y FreeTDS al servidor de prueba");
+        // The server answers on its own core: its time per run, beside the client's.
+        std::printf("servidor de prueba: %.2f s de procesador por vuelta\n",
+                    (servidor.SegundosCpu() - antes) / 3);
     }
     return 0;
 }

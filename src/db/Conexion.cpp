@@ -1,6 +1,8 @@
 // Opening the session's connection on either backend.
 #include "db/Conexion.h"
 
+#include <utility>
+
 #include "db/ArchivosDeLaBase.h"
 #include "db/Errores.h"
 #include "db/Esquema.h"
@@ -152,6 +154,7 @@ QString Conexion::CadenaOdbc(const std::map<QString, QString>& p, const QString&
 }
 
 void Conexion::AseguraAbierta() {
+    TerminaLecturaAbierta();
     if (perdida_)
         Cierra();
     if (Abierta())
@@ -302,7 +305,14 @@ void Conexion::EsperaRevision() const {
         revision_->Espera();
 }
 
+void Conexion::TerminaLecturaAbierta() {
+    if (LecturaAbierta* lectura = std::exchange(lecturaAbierta_, nullptr))
+        lectura->TerminaAhora();
+}
+
 void Conexion::Cierra() {
+    if (LecturaAbierta* lectura = std::exchange(lecturaAbierta_, nullptr))
+        lectura->Abandona();
     revision_.reset();
     // Kept statements go before the file closes: an open statement would keep it open.
     OlvidaPreparadas();

@@ -35,8 +35,10 @@ public:
     // The folder that relative database files are taken from.
     QString carpetaBase;
 
-    // Opens the connection now when it is not open (a failed first opening is retried by the
-    // next query). Raises ErrorBaseDatos with the driver's or server's own text.
+    // Before a statement or a transaction: opens the connection now when it is not open (a
+    // failed first opening is retried by the next query), and reads a list still open on it to
+    // its end (see LecturaAbierta). Raises ErrorBaseDatos with the driver's or server's own
+    // text.
     void AseguraAbierta();
     // Opens with an explicit connection string.
     void Abre(const QString& cadena);
@@ -68,6 +70,25 @@ public:
     struct sqlite3_stmt* Preparada(const QByteArray& sql);
 
     QSqlDatabase Bd() const;
+
+    // A list still being read on this connection (a console showing its first rows while the
+    // rest arrives). It is read to its end before any other statement runs on the connection,
+    // since a connection answers one statement at a time (and on the file a read would see
+    // the session's own writes half-way); it is dropped when the connection closes.
+    class LecturaAbierta {
+    public:
+        virtual void TerminaAhora() = 0;
+        virtual void Abandona() = 0;
+
+    protected:
+        ~LecturaAbierta() = default;
+    };
+    // The read now open (null: none; a reading clears itself when it ends).
+    void FijaLecturaAbierta(LecturaAbierta* lectura) { lecturaAbierta_ = lectura; }
+    LecturaAbierta* LecturaEnCurso() const { return lecturaAbierta_; }
+    // Reads the open list to its end, when there is one.
+    void TerminaLecturaAbierta();
+
     ServidorEmbebido* Servidor() const { return servidor_.get(); }
 
     // The pieces "Key=Value;..." of a connection string, keys in upper case.
@@ -105,5 +126,6 @@ private:
     std::unique_ptr<ServidorEmbebido> servidor_;
     std::unique_ptr<RevisionArchivo::EnCurso> revision_;
     std::map<QByteArray, struct sqlite3_stmt*> preparadas_;
+    LecturaAbierta* lecturaAbierta_ = nullptr;
     void OlvidaPreparadas();
 };

@@ -166,11 +166,17 @@ int Consulta::Ejecuta() {
 }
 
 void Consulta::AbreEn(ReceptorFilas& receptor) {
+    if (const auto lectura = AbrePorPartes(receptor))
+        while (!lectura->Lee(LecturaPorPartes::kTodas)) {
+        }
+}
+
+std::unique_ptr<LecturaPorPartes> Consulta::AbrePorPartes(ReceptorFilas& receptor) {
     Cierra();
     MotorConsulta& motor = Motor();
     if (CorreLote(Filas::Modelo, &receptor))
-        return;
-    motor.AbreEn(*this, receptor);
+        return nullptr;
+    return motor.AbrePorPartes(*this, receptor);
 }
 
 bool Consulta::CorreLote(Filas filas, ReceptorFilas* receptor, int* afectadas) {

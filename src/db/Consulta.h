@@ -70,6 +70,10 @@ public:
     // Runs the statement straight into a row sink (read to the end, statement finished); on a
     // failure the sink is left with no rows and the error raised.
     void AbreEn(ReceptorFilas& receptor);
+    // Runs the statement and reads its rows into the sink a part at a time (the caller calls
+    // Lee on what it returns); null when the rows were read whole at once (a batch of several
+    // statements). The reading does not need this query: it may end before it.
+    std::unique_ptr<class LecturaPorPartes> AbrePorPartes(ReceptorFilas& receptor);
     void Cierra();
 
     // --- result --------------------------------------------------------------------------------

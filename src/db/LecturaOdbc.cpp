@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLibrary>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
@@ -39,6 +40,8 @@ struct Api {
     SQLRETURN(*bindCol)
     (SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
     SQLRETURN (*fetch)(SQLHSTMT) = nullptr;
+    SQLRETURN (*getData)
+    (SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
     SQLRETURN (*freeStmt)(SQLHSTMT, SQLUSMALLINT) = nullptr;
     SQLRETURN(*diag)
     (SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*, SQLSMALLINT,
@@ -57,10 +60,11 @@ const Api& Funciones() {
         a.setAttr = reinterpret_cast<decltype(a.setAttr)>(f("SQLSetStmtAttr"));
         a.bindCol = reinterpret_cast<decltype(a.bindCol)>(f("SQLBindCol"));
         a.fetch = reinterpret_cast<decltype(a.fetch)>(f("SQLFetch"));
+        a.getData = reinterpret_cast<decltype(a.getData)>(f("SQLGetData"));
         a.freeStmt = reinterpret_cast<decltype(a.freeStmt)>(f("SQLFreeStmt"));
         a.diag = reinterpret_cast<decltype(a.diag)>(f("SQLGetDiagRecW"));
-        a.completa =
-            a.numCols && a.describe && a.setAttr && a.bindCol && a.fetch && a.freeStmt && a.diag;
+        a.completa = a.numCols && a.describe && a.setAttr && a.bindCol && a.fetch && a.getData &&
+                     a.freeStmt && a.diag;
         return a;
     }();
     return api;
@@ -82,7 +86,9 @@ struct Columna {
     QString nombre;
     TipoCampo tipo = TipoCampo::Texto;
     SQLSMALLINT tipoC = SQL_C_WCHAR;
-    SQLLEN ancho = 0; // bytes per value
+    SQLLEN ancho = 0;    // bytes per value
+    bool largo = false;  // a text wider than 8000 (TEXT, VARCHAR(MAX)): read by pieces
+    bool suelta = false; // not bound: read with SQLGetData after its row is fetched
     std::vector<char> datos;
     std::vector<SQLLEN> largos;
 };
@@ -120,9 +126,13 @@ bool Clasifica(SQLSMALLINT tipo, SQLULEN tamano, Columna& c) {
     case SQL_VARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-        if (tamano == 0 || tamano > kAnchoMaximo)
-            return false;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
         c.tipo = TipoCampo::Texto;
+        if (tamano == 0 || tamano > kAnchoMaximo) {
+            c.largo = true;
+            return true;
+        }
         c.tipoC = SQL_C_WCHAR;
         c.ancho = SQLLEN((tamano + 1) * sizeof(SQLWCHAR));
         return true;
@@ -152,7 +162,7 @@ bool Describe(const Api& api, SQLHSTMT st, std::vector<Columna>& columnas) {
 }
 
 // The driver's diagnostics as Qt's driver words its errors.
-QSqlError Falla(const Api& api, SQLHSTMT st) {
+QSqlError Diagnostico(const Api& api, SQLHSTMT st) {
     QStringList textos;
     QString nativo;
     for (SQLSMALLINT i = 1;; ++i) {
@@ -180,64 +190,171 @@ std::int64_t Ms(const SQL_TIMESTAMP_STRUCT& t) {
 
 } // namespace
 
-Resultado Lee(QSqlQuery& consulta, ReceptorFilas& receptor, QSqlError& falla) {
+struct LectorEnlazado::Estado {
     const Api& api = Funciones();
-    SQLHSTMT st = Manejador(consulta);
+    SQLHSTMT st = nullptr;
+    ReceptorFilas* receptor = nullptr;
     std::vector<Columna> columnas;
-    if (!api.completa || !st || !Describe(api, st, columnas))
-        return Resultado::NoEnlazable;
-    QStringList nombres;
-    std::vector<TipoCampo> tipos;
-    for (const Columna& c : columnas) {
-        nombres << c.nombre;
-        tipos.push_back(c.tipo);
-    }
-    receptor.Inicia(nombres, tipos);
-
-    SQLLEN anchoFila = 0;
-    for (const Columna& c : columnas)
-        anchoFila += c.ancho;
-    const SQLULEN filasPorLote = std::clamp<SQLULEN>(
-        SQLULEN(kBytesPorLote / std::max<SQLLEN>(anchoFila, 1)), 1, kFilasPorLote);
+    SQLULEN filasPorLote = 1;
     SQLULEN leidas = 0;
-    api.setAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-    api.setAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(filasPorLote), 0);
-    api.setAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &leidas, 0);
-    for (size_t i = 0; i < columnas.size(); ++i) {
-        Columna& c = columnas[i];
-        c.datos.resize(size_t(c.ancho) * filasPorLote);
-        c.largos.resize(filasPorLote);
-        api.bindCol(st, SQLUSMALLINT(i + 1), c.tipoC, c.datos.data(), c.ancho, c.largos.data());
-    }
-    // The statement goes back to single rows and no bindings whatever happens, so Qt's driver
-    // can finish it.
-    struct Desata {
-        const Api& api;
-        SQLHSTMT st;
-        ~Desata() {
-            api.freeStmt(st, SQL_UNBIND);
-            api.setAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
-            api.setAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-        }
-    } desata{api, st};
+    Columna* centinela = nullptr; // a bound column: its indicators tell the rows fetched
+    QSqlError falla;
+    std::vector<SQLWCHAR> pieza;
+    QString texto;
+};
 
+namespace {
+
+// An unbound column of the row just fetched, into the sink: a text by pieces of 32 K
+// characters, anything else at once.
+bool LeeSuelta(LectorEnlazado::Estado& e, size_t k) {
+    const Columna& c = e.columnas[k];
+    const auto columna = SQLUSMALLINT(k + 1);
+    const int campo = int(k);
+    if (c.tipo != TipoCampo::Texto) {
+        union {
+            SQLBIGINT entero;
+            double real;
+            SQL_TIMESTAMP_STRUCT fecha;
+        } v{};
+        SQLLEN largo = 0;
+        if (!SQL_SUCCEEDED(e.api.getData(e.st, columna, c.tipoC, &v, sizeof v, &largo))) {
+            e.falla = Diagnostico(e.api, e.st);
+            return false;
+        }
+        if (largo == SQL_NULL_DATA)
+            e.receptor->AgregaNulo(campo);
+        else if (c.tipo == TipoCampo::Real)
+            e.receptor->AgregaReal(campo, v.real);
+        else if (c.tipo == TipoCampo::Fecha)
+            e.receptor->AgregaFechaMs(campo, Ms(v.fecha));
+        else
+            e.receptor->AgregaEntero(campo, v.entero);
+        return true;
+    }
+    e.pieza.resize(32768);
+    e.texto.clear();
+    const SQLLEN bytes = SQLLEN(e.pieza.size() * sizeof(SQLWCHAR));
     for (;;) {
-        leidas = 0;
-        std::fill(columnas[0].largos.begin(), columnas[0].largos.end(), kSinLeer);
-        const SQLRETURN r = api.fetch(st);
+        SQLLEN largo = 0;
+        const SQLRETURN r =
+            e.api.getData(e.st, columna, SQL_C_WCHAR, e.pieza.data(), bytes, &largo);
         if (r == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(r)) {
-            falla = Falla(api, st);
-            return Resultado::Fallida;
+            e.falla = Diagnostico(e.api, e.st);
+            return false;
         }
-        if (leidas == 0)
-            while (leidas < filasPorLote && columnas[0].largos[leidas] != kSinLeer)
-                ++leidas;
-        for (SQLULEN f = 0; f < leidas; ++f)
+        if (largo == SQL_NULL_DATA) {
+            e.receptor->AgregaNulo(campo);
+            return true;
+        }
+        // A piece that did not hold the rest is full but for its closing zero.
+        const bool llena = largo == SQL_NO_TOTAL || largo >= bytes;
+        const qsizetype n =
+            llena ? qsizetype(e.pieza.size()) - 1 : qsizetype(largo / SQLLEN(sizeof(SQLWCHAR)));
+        e.texto += Utf16(e.pieza.data(), n);
+        if (!llena)
+            break;
+    }
+    const QByteArray b = e.texto.toUtf8();
+    e.receptor->AgregaTexto(campo, std::string_view(b.constData(), size_t(b.size())));
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<LectorEnlazado> LectorEnlazado::Para(QSqlQuery& consulta, ReceptorFilas& receptor) {
+    auto e = std::make_unique<Estado>();
+    e->st = Manejador(consulta);
+    if (!e->api.completa || !e->st || !Describe(e->api, e->st, e->columnas))
+        return nullptr;
+    const Api& api = e->api;
+    // From the first long text on, columns are read unbound, in their order, after each row
+    // is fetched (a driver reads unbound columns only after the bound ones).
+    const auto primerLargo = std::find_if(e->columnas.begin(), e->columnas.end(),
+                                          [](const Columna& c) { return c.largo; });
+    const bool conLargos = primerLargo != e->columnas.end();
+    for (auto it = primerLargo; it != e->columnas.end(); ++it)
+        it->suelta = true;
+    e->receptor = &receptor;
+    QStringList nombres;
+    std::vector<TipoCampo> tipos;
+    SQLLEN anchoFila = 0;
+    for (const Columna& c : e->columnas) {
+        nombres << c.nombre;
+        tipos.push_back(c.tipo);
+        anchoFila += c.ancho;
+    }
+    receptor.Inicia(nombres, tipos);
+    for (Columna& c : e->columnas)
+        if (!c.suelta) {
+            e->centinela = &c;
+            break;
+        }
+    // A long text is read by pieces after its row is fetched: one row at a time then.
+    e->filasPorLote =
+        conLargos ? 1
+                  : std::clamp<SQLULEN>(SQLULEN(kBytesPorLote / std::max<SQLLEN>(anchoFila, 1)), 1,
+                                        kFilasPorLote);
+    api.setAttr(e->st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    api.setAttr(e->st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(e->filasPorLote), 0);
+    api.setAttr(e->st, SQL_ATTR_ROWS_FETCHED_PTR, &e->leidas, 0);
+    for (size_t i = 0; i < e->columnas.size(); ++i) {
+        Columna& c = e->columnas[i];
+        c.largos.resize(e->filasPorLote);
+        if (c.suelta)
+            continue;
+        c.datos.resize(size_t(c.ancho) * e->filasPorLote);
+        c.largos.resize(e->filasPorLote);
+        api.bindCol(e->st, SQLUSMALLINT(i + 1), c.tipoC, c.datos.data(), c.ancho, c.largos.data());
+    }
+    return std::unique_ptr<LectorEnlazado>(new LectorEnlazado(std::move(e)));
+}
+
+LectorEnlazado::LectorEnlazado(std::unique_ptr<Estado> estado) : e_(std::move(estado)) {}
+
+LectorEnlazado::~LectorEnlazado() {
+    // The statement goes back to single rows and no bindings, so Qt's driver can finish it.
+    e_->api.freeStmt(e_->st, SQL_UNBIND);
+    e_->api.setAttr(e_->st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    e_->api.setAttr(e_->st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+}
+
+const QSqlError& LectorEnlazado::Falla() const {
+    return e_->falla;
+}
+
+LectorEnlazado::Paso LectorEnlazado::Lee(std::int64_t filas) {
+    Estado& e = *e_;
+    std::vector<Columna>& columnas = e.columnas;
+    ReceptorFilas& receptor = *e.receptor;
+    for (std::int64_t hechas = 0; hechas < filas;) {
+        e.leidas = 0;
+        if (e.centinela)
+            std::fill(e.centinela->largos.begin(), e.centinela->largos.end(), kSinLeer);
+        const SQLRETURN r = e.api.fetch(e.st);
+        if (r == SQL_NO_DATA)
+            return Paso::Fin;
+        if (!SQL_SUCCEEDED(r)) {
+            e.falla = Diagnostico(e.api, e.st);
+            return Paso::Falla;
+        }
+        if (e.leidas == 0 && !e.centinela)
+            e.leidas = 1; // long texts alone: a rowset of one row
+        if (e.leidas == 0)
+            while (e.leidas < e.filasPorLote && e.centinela->largos[e.leidas] != kSinLeer)
+                ++e.leidas;
+        hechas += std::int64_t(e.leidas);
+        for (SQLULEN f = 0; f < e.leidas; ++f)
             for (size_t k = 0; k < columnas.size(); ++k) {
                 const Columna& c = columnas[k];
                 const int campo = int(k);
+                if (c.suelta) {
+                    if (!LeeSuelta(e, k))
+                        return Paso::Falla;
+                    continue;
+                }
                 const SQLLEN largo = c.largos[f];
                 if (largo == SQL_NULL_DATA) {
                     receptor.AgregaNulo(campo);
@@ -275,8 +392,7 @@ Resultado Lee(QSqlQuery& consulta, ReceptorFilas& receptor, QSqlError& falla) {
                 }
             }
     }
-    receptor.Completa();
-    return Resultado::Leida;
+    return Paso::Sigue;
 }
 
 } // namespace LecturaOdbc

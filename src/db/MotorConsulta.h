@@ -6,7 +6,9 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,18 @@ class Conexion;
 class Consulta;
 class ReceptorFilas;
 class QSqlQuery;
+
+// A result read a part at a time into its sink, so that a long list shows its first rows
+// while the rest is read. The statement stays open between the parts, and is finished at the
+// end, on a failure, or when the reading is dropped (its object destroyed).
+class LecturaPorPartes {
+public:
+    virtual ~LecturaPorPartes() = default;
+    // Reads about `filas` more rows (whole rowsets) into the sink; true when the result has
+    // ended, its sink completed. On a failure the sink is discarded and the error raised.
+    virtual bool Lee(std::int64_t filas) = 0;
+    static constexpr std::int64_t kTodas = std::numeric_limits<std::int64_t>::max();
+};
 
 class MotorConsulta {
 public:
@@ -27,9 +41,13 @@ public:
     virtual void Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) = 0;
     // A command; the rows affected.
     virtual int Ejecuta(const Consulta& c) = 0;
-    // The rows straight into a sink; on a failure the sink is left with no rows and the error
-    // raised.
-    virtual void AbreEn(const Consulta& c, ReceptorFilas& receptor) = 0;
+    // The statement run and its rows read into a sink a part at a time; raises when the
+    // statement fails, the sink left with no rows.
+    virtual std::unique_ptr<LecturaPorPartes> AbrePorPartes(const Consulta& c,
+                                                            ReceptorFilas& receptor) = 0;
+    // The rows straight into a sink, read whole; on a failure the sink is left with no rows
+    // and the error raised.
+    void AbreEn(const Consulta& c, ReceptorFilas& receptor);
     // A batch that declares variables goes to SQL Server whole (they live for one batch); the
     // embedded server runs every batch statement by statement.
     virtual bool LoteConVariablesEntero() const = 0;

@@ -182,7 +182,130 @@ int MotorEmbebido::EjecutaPreparada(const Consulta& c) {
     return sqlite3_changes(bd);
 }
 
-void MotorEmbebido::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
+namespace {
+
+// A list read from SQLite a part at a time; the statement stays open between the parts.
+class LecturaEmbebida final : public LecturaPorPartes {
+public:
+    LecturaEmbebida(sqlite3* bd, sqlite3_stmt* st, ReceptorFilas& receptor)
+        : bd_(bd), st_(st), receptor_(receptor) {}
+    ~LecturaEmbebida() override { sqlite3_finalize(st_); }
+    LecturaEmbebida(const LecturaEmbebida&) = delete;
+    LecturaEmbebida& operator=(const LecturaEmbebida&) = delete;
+
+    // Steps to the first row and declares the fields with their types to the sink.
+    void Inicia();
+    bool Lee(std::int64_t filas) override;
+
+private:
+    std::string_view Texto(int k) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, k));
+        return {p, size_t(sqlite3_column_bytes(st_, k))};
+    }
+    void AgregaFila();
+
+    sqlite3* bd_;
+    sqlite3_stmt* st_;
+    ReceptorFilas& receptor_;
+    std::vector<TipoCampo> tipos_;
+    int n_ = 0;
+    int rc_ = SQLITE_DONE;
+};
+
+void LecturaEmbebida::Inicia() {
+    n_ = sqlite3_column_count(st_);
+    QStringList nombres;
+    tipos_.assign(size_t(n_), TipoCampo::Texto);
+    std::vector<bool> decidido(size_t(n_), false);
+    for (int k = 0; k < n_; ++k) {
+        nombres << QString::fromUtf8(sqlite3_column_name(st_, k));
+        const QByteArray decl = QByteArray(sqlite3_column_decltype(st_, k)).toUpper();
+        if (decl.isEmpty())
+            continue;
+        decidido[size_t(k)] = true;
+        if (decl.contains("INT") || decl.contains("BIT"))
+            tipos_[size_t(k)] = TipoCampo::Entero;
+        else if (decl.contains("DATE"))
+            tipos_[size_t(k)] = TipoCampo::Fecha;
+        else if (decl.contains("REAL") || decl.contains("FLOA") || decl.contains("DOUB"))
+            tipos_[size_t(k)] = TipoCampo::Real;
+    }
+    rc_ = sqlite3_step(st_);
+    // Expressions have no declared type: the first row's values decide.
+    for (int k = 0; k < n_ && rc_ == SQLITE_ROW; ++k) {
+        if (decidido[size_t(k)])
+            continue;
+        switch (sqlite3_column_type(st_, k)) {
+        case SQLITE_INTEGER:
+            tipos_[size_t(k)] = TipoCampo::Entero;
+            break;
+        case SQLITE_FLOAT:
+            tipos_[size_t(k)] = TipoCampo::Real;
+            break;
+        case SQLITE_TEXT: {
+            std::int64_t ms = 0;
+            if (MilisegundosDeTextoIso(Texto(k), ms))
+                tipos_[size_t(k)] = TipoCampo::Fecha;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    receptor_.Inicia(nombres, tipos_);
+}
+
+void LecturaEmbebida::AgregaFila() {
+    for (int k = 0; k < n_; ++k) {
+        if (sqlite3_column_type(st_, k) == SQLITE_NULL) {
+            receptor_.AgregaNulo(k);
+            continue;
+        }
+        switch (tipos_[size_t(k)]) {
+        case TipoCampo::Texto:
+            receptor_.AgregaTexto(k, Texto(k));
+            break;
+        case TipoCampo::Entero:
+        case TipoCampo::Logico:
+            receptor_.AgregaEntero(k, sqlite3_column_int64(st_, k));
+            break;
+        case TipoCampo::Real:
+            receptor_.AgregaReal(k, sqlite3_column_double(st_, k));
+            break;
+        case TipoCampo::Fecha: {
+            std::int64_t ms = 0;
+            if (MilisegundosDeTextoIso(Texto(k), ms))
+                receptor_.AgregaFechaMs(k, ms);
+            else
+                receptor_.AgregaNulo(k);
+            break;
+        }
+        }
+    }
+}
+
+bool LecturaEmbebida::Lee(std::int64_t filas) {
+    for (std::int64_t hechas = 0; rc_ == SQLITE_ROW && hechas < filas; ++hechas) {
+        AgregaFila();
+        rc_ = sqlite3_step(st_);
+    }
+    if (rc_ == SQLITE_ROW)
+        return false;
+    if (rc_ != SQLITE_DONE) {
+        // No partial list: the sink is left empty and the error raised.
+        const QString falla =
+            TextoErrorSqlite(sqlite3_extended_errcode(bd_), QString::fromUtf8(sqlite3_errmsg(bd_)));
+        receptor_.Descarta();
+        throw ErrorBaseDatos(falla);
+    }
+    receptor_.Completa();
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<LecturaPorPartes> MotorEmbebido::AbrePorPartes(const Consulta& c,
+                                                               ReceptorFilas& receptor) {
     conexion_.EsperaRevision(); // a list is trusted whole: not from a damaged file
     const QByteArray sql = DialectoSqlite::Traduce(c.TextoSql()).toUtf8();
     sqlite3* bd = conexion_.Manejador();
@@ -191,91 +314,9 @@ void MotorEmbebido::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
         conexion_.Servidor()->TomaDenegacion();
     if (sqlite3_prepare_v2(bd, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         throw ErrorBaseDatos(TextoSqlite());
-    struct Fin {
-        sqlite3_stmt* st;
-        ~Fin() { sqlite3_finalize(st); }
-    } fin{st};
+    auto lectura = std::make_unique<LecturaEmbebida>(bd, st, receptor);
     const QStringList parametros = DialectoSqlite::NombresParametros(QString::fromUtf8(sql));
     Vincula(c, st, parametros, Marcas(parametros));
-
-    const int n = sqlite3_column_count(st);
-    QStringList nombres;
-    std::vector<TipoCampo> tipos(size_t(n), TipoCampo::Texto);
-    std::vector<bool> decidido(size_t(n), false);
-    for (int k = 0; k < n; ++k) {
-        nombres << QString::fromUtf8(sqlite3_column_name(st, k));
-        const QByteArray decl = QByteArray(sqlite3_column_decltype(st, k)).toUpper();
-        if (decl.isEmpty())
-            continue;
-        decidido[size_t(k)] = true;
-        if (decl.contains("INT") || decl.contains("BIT"))
-            tipos[size_t(k)] = TipoCampo::Entero;
-        else if (decl.contains("DATE"))
-            tipos[size_t(k)] = TipoCampo::Fecha;
-        else if (decl.contains("REAL") || decl.contains("FLOA") || decl.contains("DOUB"))
-            tipos[size_t(k)] = TipoCampo::Real;
-    }
-    auto texto = [&](int k) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
-        return std::string_view(p, size_t(sqlite3_column_bytes(st, k)));
-    };
-    int rc = sqlite3_step(st);
-    // Expressions have no declared type: the first row's values decide.
-    for (int k = 0; k < n && rc == SQLITE_ROW; ++k) {
-        if (decidido[size_t(k)])
-            continue;
-        switch (sqlite3_column_type(st, k)) {
-        case SQLITE_INTEGER:
-            tipos[size_t(k)] = TipoCampo::Entero;
-            break;
-        case SQLITE_FLOAT:
-            tipos[size_t(k)] = TipoCampo::Real;
-            break;
-        case SQLITE_TEXT: {
-            std::int64_t ms = 0;
-            if (MilisegundosDeTextoIso(texto(k), ms))
-                tipos[size_t(k)] = TipoCampo::Fecha;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    receptor.Inicia(nombres, tipos);
-    while (rc == SQLITE_ROW) {
-        for (int k = 0; k < n; ++k) {
-            if (sqlite3_column_type(st, k) == SQLITE_NULL) {
-                receptor.AgregaNulo(k);
-                continue;
-            }
-            switch (tipos[size_t(k)]) {
-            case TipoCampo::Texto:
-                receptor.AgregaTexto(k, texto(k));
-                break;
-            case TipoCampo::Entero:
-            case TipoCampo::Logico:
-                receptor.AgregaEntero(k, sqlite3_column_int64(st, k));
-                break;
-            case TipoCampo::Real:
-                receptor.AgregaReal(k, sqlite3_column_double(st, k));
-                break;
-            case TipoCampo::Fecha: {
-                std::int64_t ms = 0;
-                if (MilisegundosDeTextoIso(texto(k), ms))
-                    receptor.AgregaFechaMs(k, ms);
-                else
-                    receptor.AgregaNulo(k);
-                break;
-            }
-            }
-        }
-        rc = sqlite3_step(st);
-    }
-    if (rc != SQLITE_DONE) {
-        // No partial list: the sink is left empty and the error raised.
-        const QString falla = TextoSqlite();
-        receptor.Descarta();
-        throw ErrorBaseDatos(falla);
-    }
-    receptor.Completa();
+    lectura->Inicia();
+    return lectura;
 }

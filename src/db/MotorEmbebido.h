@@ -17,7 +17,8 @@ public:
     bool Embebido() const override { return true; }
     void Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) override;
     int Ejecuta(const Consulta& c) override;
-    void AbreEn(const Consulta& c, ReceptorFilas& receptor) override;
+    std::unique_ptr<LecturaPorPartes> AbrePorPartes(const Consulta& c,
+                                                    ReceptorFilas& receptor) override;
     bool LoteConVariablesEntero() const override { return false; }
 
 private:

@@ -103,12 +103,113 @@ QVariant MotorOdbc::Valor(const Consulta& c, const QString& nombre) {
     }
 }
 
-ErrorBaseDatos MotorOdbc::Falla(const QSqlError& error) const {
-    // A connection to SQL Server that is gone is made again by the next query.
+namespace {
+
+// A failure of SQL Server: a connection that is gone is made again by the next query.
+ErrorBaseDatos FallaOdbc(Conexion& conexion, const QSqlError& error) {
     if (ConexionPerdida(error))
-        conexion_.MarcaPerdida();
+        conexion.MarcaPerdida();
     return ErrorBaseDatos(TextoErrorBase(error));
 }
+
+// After the first result: the batch's further results, so that an error in any of them raises
+// as it does on the file.
+void TerminaLote(Conexion& conexion, QSqlQuery& q) {
+    int hechas = 1;
+    while (q.nextResult())
+        ++hechas;
+    if (q.lastError().isValid())
+        throw ErrorBaseDatos(FallaOdbc(conexion, q.lastError()).Texto() + QLatin1Char('\n') +
+                             AntesDeLaFalla(hechas));
+}
+
+// The rows of a bound read as the query keeps them, each value as Qt's driver types it: texts
+// as QString, whole numbers as qlonglong, reals as double, dates as QDateTime; NULL a null
+// value of its field's type.
+class FilasDeValores final : public ReceptorFilas {
+public:
+    FilasDeValores(QStringList& campos, std::vector<QVariantList>& filas)
+        : campos_(campos), filas_(filas) {}
+    void Inicia(const QStringList& campos, const std::vector<TipoCampo>& tipos) override {
+        campos_ = campos;
+        tipos_ = tipos;
+    }
+    void FijaTipo(int, TipoCampo) override {}
+    void AgregaNulo(int campo) override {
+        static const QMetaType nulos[] = {
+            QMetaType::fromType<QString>(), QMetaType::fromType<qlonglong>(),
+            QMetaType::fromType<double>(), QMetaType::fromType<QDateTime>(),
+            QMetaType::fromType<bool>()};
+        Pon(campo, QVariant(nulos[int(tipos_[size_t(campo)])]));
+    }
+    void AgregaTexto(int campo, std::string_view utf8) override {
+        Pon(campo, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+    void AgregaEntero(int campo, std::int64_t valor) override { Pon(campo, qlonglong(valor)); }
+    void AgregaReal(int campo, double valor) override { Pon(campo, valor); }
+    void AgregaFechaMs(int campo, std::int64_t ms) override { Pon(campo, FechaDeMilisegundos(ms)); }
+    void AgregaValor(int campo, const QVariant& valor) override { Pon(campo, valor); }
+    void Completa() override {}
+    void Descarta() override { filas_.clear(); }
+
+private:
+    void Pon(int campo, QVariant valor) {
+        if (campo == 0) {
+            filas_.emplace_back();
+            filas_.back().reserve(campos_.size());
+        }
+        filas_.back().append(std::move(valor));
+    }
+    QStringList& campos_;
+    std::vector<QVariantList>& filas_;
+    std::vector<TipoCampo> tipos_;
+};
+
+// A list read from SQL Server a part at a time: in rowsets of bound arrays, or, when a column
+// cannot be bound, through Qt's driver a row at a time. Whatever fails, the sink is left with
+// no rows.
+class LecturaServidor final : public LecturaPorPartes {
+public:
+    LecturaServidor(Conexion& conexion, QSqlQuery q, ReceptorFilas& receptor)
+        : conexion_(conexion), q_(std::move(q)), receptor_(receptor) {
+        enlazado_ = LecturaOdbc::LectorEnlazado::Para(q_, receptor_);
+        if (!enlazado_)
+            IniciaResultado(q_, receptor_);
+    }
+    bool Lee(std::int64_t filas) override {
+        try {
+            if (enlazado_) {
+                const auto paso = enlazado_->Lee(filas);
+                if (paso == LecturaOdbc::LectorEnlazado::Paso::Sigue)
+                    return false;
+                if (paso == LecturaOdbc::LectorEnlazado::Paso::Falla)
+                    throw FallaOdbc(conexion_, enlazado_->Falla());
+                enlazado_.reset();
+            } else if (LeeFilasDe(q_, receptor_, filas)) {
+                return false;
+            } else if (q_.lastError().isValid()) {
+                throw FallaOdbc(conexion_, q_.lastError());
+            }
+            TerminaLote(conexion_, q_);
+            q_.finish();
+        } catch (const ErrorBaseDatos&) {
+            enlazado_.reset();
+            q_.finish();
+            receptor_.Descarta();
+            throw;
+        }
+        receptor_.Completa();
+        return true;
+    }
+
+private:
+    Conexion& conexion_;
+    QSqlQuery q_;
+    ReceptorFilas& receptor_;
+    std::unique_ptr<LecturaOdbc::LectorEnlazado> enlazado_;
+};
+
+} // namespace
 
 QSqlQuery MotorOdbc::Corre(const Consulta& c) {
     const QString sql = c.TextoSql();
@@ -116,58 +217,36 @@ QSqlQuery MotorOdbc::Corre(const Consulta& c) {
     q.setForwardOnly(true);
     RevisaLiterales(sql);
     if (!q.prepare(sql))
-        throw Falla(q.lastError());
+        throw FallaOdbc(conexion_, q.lastError());
     LimitaEspera(q, conexion_.esperaConsulta);
     Vincula(q, sql, [&](const QString& n) { return Valor(c, n); });
     if (!q.exec())
-        throw Falla(q.lastError());
+        throw FallaOdbc(conexion_, q.lastError());
     return q;
-}
-
-void MotorOdbc::TerminaLote(QSqlQuery& q) const {
-    int hechas = 1;
-    while (q.nextResult())
-        ++hechas;
-    if (q.lastError().isValid())
-        throw ErrorBaseDatos(Falla(q.lastError()).Texto() + QLatin1Char('\n') +
-                             AntesDeLaFalla(hechas));
 }
 
 void MotorOdbc::Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) {
     QSqlQuery q = Corre(c);
-    LeeFilas(q, campos, filas);
-    // A fetch that fails half-way is an error, never the end of the rows.
-    if (q.lastError().isValid())
-        throw Falla(q.lastError());
-    TerminaLote(q);
-    q.finish();
+    // Plain columns are read in bound rowsets too: Qt's driver reads a text in the bytes the
+    // server declares, and a text of accented letters near its column's width arrives empty.
+    {
+        FilasDeValores valores(campos, filas);
+        LecturaServidor lectura(conexion_, std::move(q), valores);
+        while (!lectura.Lee(LecturaPorPartes::kTodas)) {
+        }
+    }
 }
 
 int MotorOdbc::Ejecuta(const Consulta& c) {
     QSqlQuery q = Corre(c);
     const int afectadas = q.isActive() ? q.numRowsAffected() : 0;
     if (q.isActive())
-        TerminaLote(q);
+        TerminaLote(conexion_, q);
     q.finish();
     return afectadas;
 }
 
-void MotorOdbc::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
-    QSqlQuery q = Corre(c);
-    // A list of plain columns is read in rowsets of bound arrays; anything else through Qt's
-    // driver, a value at a time. Whatever fails, the sink is left with no rows.
-    try {
-        QSqlError falla;
-        LecturaOdbc::Resultado leida = LecturaOdbc::Lee(q, receptor, falla);
-        if (leida == LecturaOdbc::Resultado::NoEnlazable && !LeeResultado(q, receptor)) {
-            leida = LecturaOdbc::Resultado::Fallida;
-            falla = q.lastError();
-        }
-        if (leida == LecturaOdbc::Resultado::Fallida)
-            throw Falla(falla);
-        TerminaLote(q);
-    } catch (const ErrorBaseDatos&) {
-        receptor.Descarta();
-        throw;
-    }
+std::unique_ptr<LecturaPorPartes> MotorOdbc::AbrePorPartes(const Consulta& c,
+                                                           ReceptorFilas& receptor) {
+    return std::make_unique<LecturaServidor>(conexion_, Corre(c), receptor);
 }

@@ -5,15 +5,14 @@
 
 #include "db/MotorConsulta.h"
 
-class QSqlError;
-
 class MotorOdbc : public MotorConsulta {
 public:
     explicit MotorOdbc(Conexion& conexion) : MotorConsulta(conexion) {}
     bool Embebido() const override { return false; }
     void Abre(const Consulta& c, QStringList& campos, std::vector<QVariantList>& filas) override;
     int Ejecuta(const Consulta& c) override;
-    void AbreEn(const Consulta& c, ReceptorFilas& receptor) override;
+    std::unique_ptr<LecturaPorPartes> AbrePorPartes(const Consulta& c,
+                                                    ReceptorFilas& receptor) override;
     bool LoteConVariablesEntero() const override { return true; }
 
 private:
@@ -21,8 +20,4 @@ private:
     class QSqlQuery Corre(const Consulta& c);
     // A parameter's value as the driver binds it.
     static QVariant Valor(const Consulta& c, const QString& nombre);
-    // After the first result: the batch's further results, so that an error in any of them
-    // raises as it does on the file.
-    void TerminaLote(class QSqlQuery& q) const;
-    class ErrorBaseDatos Falla(const QSqlError& error) const;
 };

@@ -5,8 +5,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
-bool LeeResultado(QSqlQuery& consulta, ReceptorFilas& receptor) {
+void IniciaResultado(QSqlQuery& consulta, ReceptorFilas& receptor) {
     const QSqlRecord registro = consulta.record();
     QStringList nombres;
     for (int i = 0; i < registro.count(); ++i)
@@ -35,9 +36,23 @@ bool LeeResultado(QSqlQuery& consulta, ReceptorFilas& receptor) {
             break;
         }
     }
-    while (consulta.next())
-        for (int i = 0; i < registro.count(); ++i)
+}
+
+bool LeeFilasDe(QSqlQuery& consulta, ReceptorFilas& receptor, std::int64_t filas) {
+    const int campos = consulta.record().count();
+    for (std::int64_t hechas = 0; hechas < filas; ++hechas) {
+        if (!consulta.next())
+            return false;
+        for (int i = 0; i < campos; ++i)
             receptor.AgregaValor(i, consulta.value(i));
+    }
+    return true;
+}
+
+bool LeeResultado(QSqlQuery& consulta, ReceptorFilas& receptor) {
+    IniciaResultado(consulta, receptor);
+    while (LeeFilasDe(consulta, receptor, std::numeric_limits<std::int64_t>::max())) {
+    }
     if (consulta.lastError().isValid())
         return false;
     consulta.finish();

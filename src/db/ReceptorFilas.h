@@ -32,6 +32,11 @@ public:
     virtual void Descarta() = 0;
 };
 
+// Declares an executed query's fields to `receptor`, with the types the driver gives.
+void IniciaResultado(QSqlQuery& consulta, ReceptorFilas& receptor);
+// Reads up to `filas` more rows of it into `receptor`; false when the rows have ended (or a
+// fetch failed: the query's error says so).
+bool LeeFilasDe(QSqlQuery& consulta, ReceptorFilas& receptor, std::int64_t filas);
 // Reads the whole result of an executed query into `receptor`, the statement finished at once
 // (SQLite blocks writers while a read is open); false when a fetch failed half-way: the query's
 // error says why and nothing is completed.

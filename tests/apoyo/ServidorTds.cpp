@@ -12,11 +12,18 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace Tds;
 
 namespace {
+
+long long NsCpuDelHilo() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (long long)t.tv_sec * 1'000'000'000 + t.tv_nsec;
+}
 
 bool LeeTodo(int s, char* destino, size_t n) {
     while (n > 0) {
@@ -146,6 +153,12 @@ void ServidorTds::Sesion(int s) {
     QByteArray datos;
     try {
         while (!fin_ && LeeMensaje(s, tipo, datos)) {
+            const long long cpu = NsCpuDelHilo();
+            struct Cuenta {
+                std::atomic<long long>& total;
+                long long desde;
+                ~Cuenta() { total += NsCpuDelHilo() - desde; }
+            } cuenta{nsCpu_, cpu};
             if (tipo == kPrelogin) {
                 salida.e.b = RespuestaPrelogin();
             } else if (tipo == kLogin7) {

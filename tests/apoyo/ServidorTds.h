@@ -42,6 +42,9 @@ public:
     void FijaFalla(const Falla& falla);
     // Statements the server has run, counted (a test may wait on them).
     int Sentencias() const { return sentencias_; }
+    // Processor time its sessions have spent answering, in seconds (a benchmark reports the
+    // server's share of a measure with it).
+    double SegundosCpu() const { return double(nsCpu_.load()) / 1e9; }
 
 private:
     void Atiende();
@@ -53,6 +56,7 @@ private:
     int puerto_ = 0;
     std::atomic<bool> fin_{false};
     std::atomic<int> sentencias_{0};
+    std::atomic<long long> nsCpu_{0};
     mutable std::mutex cerrojo_;
     DatosLogin ultimo_;
     Falla falla_;

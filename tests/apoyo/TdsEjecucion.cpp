@@ -1,6 +1,8 @@
 // Running a client's requests on the embedded session of the TDS test server.
 #include "apoyo/TdsEjecucion.h"
 
+#include "apoyo/TdsFilas.h"
+
 #include "common/ModeloGrilla.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
@@ -129,107 +131,6 @@ void Vincula(sqlite3_stmt* st, const std::vector<ValorRpc>& valores) {
     }
 }
 
-// A column's type from the schema's declaration; false for an expression, decided by values.
-bool TipoDeclarado(const char* declaracion, TipoColumna& tipo) {
-    const QByteArray d = QByteArray(declaracion).toUpper();
-    if (d.isEmpty())
-        return false;
-    if (d == "DATE")
-        tipo = TipoColumna::FechaSola;
-    else if (d.contains("DATE") || d.contains("TIME"))
-        tipo = TipoColumna::Fecha;
-    else if (d.startsWith("DEC") || d.startsWith("NUMERIC"))
-        tipo = TipoColumna::Decimal;
-    else if (d.contains("BIT"))
-        tipo = TipoColumna::Bit;
-    else if (d.contains("TINYINT"))
-        tipo = TipoColumna::Entero1;
-    else if (d.contains("SMALLINT"))
-        tipo = TipoColumna::Entero2;
-    else if (d.contains("BIGINT"))
-        tipo = TipoColumna::Entero8;
-    else if (d.contains("INT"))
-        tipo = TipoColumna::Entero4;
-    else if (d.contains("FLOA") || d.contains("REAL") || d.contains("DOUB") ||
-             d.contains("MONEY") || d.contains("DEC") || d.contains("NUM"))
-        tipo = TipoColumna::Real;
-    else if (d.startsWith("N"))
-        tipo = TipoColumna::NVarchar;
-    else if (d.contains("TEXT"))
-        tipo = TipoColumna::Texto;
-    else
-        tipo = TipoColumna::Varchar;
-    return true;
-}
-
-bool TipoPorValor(sqlite3_stmt* st, int c, TipoColumna& tipo, int& escala) {
-    // A converted value's own type, which SQLite keeps as another.
-    const unsigned subtipo = sqlite3_value_subtype(sqlite3_column_value(st, c));
-    if (sqlite3_column_type(st, c) != SQLITE_NULL) {
-        if (subtipo == FuncionesServidor::kSubtipoFecha) {
-            tipo = TipoColumna::FechaSola;
-            return true;
-        }
-        if (subtipo == FuncionesServidor::kSubtipoTexto) {
-            tipo = TipoColumna::Varchar;
-            return true;
-        }
-        if (subtipo == FuncionesServidor::kSubtipoBit) {
-            tipo = TipoColumna::Bit;
-            return true;
-        }
-        if (subtipo >= FuncionesServidor::kSubtipoDecimal &&
-            subtipo <= FuncionesServidor::kSubtipoDecimal + 38) {
-            tipo = TipoColumna::Decimal;
-            escala = int(subtipo - FuncionesServidor::kSubtipoDecimal);
-            return true;
-        }
-    }
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, c);
-        tipo = v == qint32(v) ? TipoColumna::Entero4 : TipoColumna::Entero8;
-        return true;
-    }
-    case SQLITE_FLOAT:
-        tipo = TipoColumna::Real;
-        return true;
-    case SQLITE_TEXT: {
-        std::int64_t ms = 0;
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        tipo = MilisegundosDeTextoIso(std::string_view(t, size_t(sqlite3_column_bytes(st, c))), ms)
-                   ? TipoColumna::Fecha
-                   : TipoColumna::NVarchar;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-QVariant ValorSqlite(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(st, c);
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                 sqlite3_column_bytes(st, c));
-    }
-}
-
-// The value as its column's type carries it.
-QVariant Ajusta(TipoColumna tipo, const QVariant& v) {
-    if (v.isNull())
-        return v;
-    if (tipo == TipoColumna::Fecha || tipo == TipoColumna::FechaSola)
-        return v.typeId() == QMetaType::QString ? QVariant(FechaDeTexto(v.toString())) : QVariant();
-    return v;
-}
-
 // SQL Server's number and class for the embedded server's texts.
 std::pair<int, int> NumeroError(const QString& texto) {
     const int numero = NumeroErrorServidor(texto);
@@ -254,13 +155,17 @@ void SalidaTds::Envia(bool fin) {
         ::shutdown(socket_, SHUT_RDWR);
         throw CorteTds{};
     }
+    // The full packets (and with `fin` the rest, the last marked end-of-message) are framed
+    // into one buffer and leave in one send; a part of a packet waits for more.
+    paquetes_.clear();
+    const qsizetype total = e.b.size();
     qsizetype desde = 0;
-    while (e.b.size() - desde > kCargaPaquete || (fin && desde < e.b.size()) ||
-           (fin && e.b.isEmpty() && desde == 0)) {
-        const QByteArray parte = e.b.mid(desde, kCargaPaquete);
-        desde += parte.size();
-        const bool ultimo = fin && desde >= e.b.size();
-        const int largo = int(parte.size()) + 8;
+    for (;;) {
+        const qsizetype n = std::min<qsizetype>(kCargaPaquete, total - desde);
+        if (!fin && total - desde <= kCargaPaquete)
+            break;
+        const bool ultimo = fin && desde + n >= total;
+        const int largo = int(n) + 8;
         const char h[8] = {char(kRespuesta),
                            char(ultimo ? 1 : 0),
                            char(largo >> 8),
@@ -269,11 +174,18 @@ void SalidaTds::Envia(bool fin) {
                            0,
                            char(numero_++),
                            0};
-        QByteArray paquete(h, 8);
-        paquete += parte;
-        ::send(socket_, paquete.constData(), size_t(paquete.size()), MSG_NOSIGNAL);
-        if (ultimo || parte.isEmpty())
+        paquetes_.append(h, 8);
+        paquetes_.append(e.b.constData() + desde, n);
+        desde += n;
+        if (ultimo)
             break;
+    }
+    for (qsizetype enviado = 0; enviado < paquetes_.size();) {
+        const ssize_t r = ::send(socket_, paquetes_.constData() + enviado,
+                                 size_t(paquetes_.size() - enviado), MSG_NOSIGNAL);
+        if (r <= 0)
+            break;
+        enviado += r;
     }
     e.b.remove(0, desde);
     if (fin)
@@ -417,12 +329,15 @@ int EjecutorTds::Resultado(sqlite3_stmt* st, int rc, quint64& filas) {
     std::vector<TipoColumna> tipos(size_t(n), TipoColumna::NVarchar);
     std::vector<bool> conocido(size_t(n), false);
     std::vector<int> escalas(size_t(n), 0);
+    std::vector<int> anchos(size_t(n), 0);
     QStringList nombres;
     for (int c = 0; c < n; ++c) {
         nombres << QString::fromUtf8(sqlite3_column_name(st, c));
-        conocido[size_t(c)] = TipoDeclarado(sqlite3_column_decltype(st, c), tipos[size_t(c)]);
+        conocido[size_t(c)] =
+            TipoDeclarado(sqlite3_column_decltype(st, c), tipos[size_t(c)], anchos[size_t(c)]);
     }
-    auto lee = [&] {
+    std::vector<QVariantList> retenidas;
+    while (rc == SQLITE_ROW && std::count(conocido.begin(), conocido.end(), false) > 0) {
         QVariantList fila;
         fila.reserve(n);
         for (int c = 0; c < n; ++c) {
@@ -430,28 +345,29 @@ int EjecutorTds::Resultado(sqlite3_stmt* st, int rc, quint64& filas) {
                 conocido[size_t(c)] = TipoPorValor(st, c, tipos[size_t(c)], escalas[size_t(c)]);
             fila << ValorSqlite(st, c);
         }
-        return fila;
-    };
-    std::vector<QVariantList> retenidas;
-    while (rc == SQLITE_ROW && std::count(conocido.begin(), conocido.end(), false) > 0) {
-        retenidas.push_back(lee());
+        retenidas.push_back(std::move(fila));
         rc = sqlite3_step(st);
     }
-    Metadatos(salida_.e, nombres, tipos, escalas);
-    auto escribe = [&](const QVariantList& fila) {
+    Metadatos(salida_.e, nombres, tipos, escalas, anchos);
+    // Each row is encoded once into the outgoing buffer, which leaves in sends of many packets.
+    auto escrita = [&] {
+        ++filas;
+        salida_.FilaEscrita();
+        if (salida_.e.b.size() > 16 * kCargaPaquete)
+            salida_.Envia(false);
+    };
+    for (const QVariantList& fila : retenidas) {
         salida_.e.U8(kFila);
         for (int c = 0; c < n; ++c)
             Valor(salida_.e, tipos[size_t(c)], Ajusta(tipos[size_t(c)], fila[c]),
                   escalas[size_t(c)]);
-        ++filas;
-        salida_.FilaEscrita();
-        if (salida_.e.b.size() > 8 * kCargaPaquete)
-            salida_.Envia(false);
-    };
-    for (const QVariantList& fila : retenidas)
-        escribe(fila);
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
-        escribe(lee());
+        escrita();
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        salida_.e.U8(kFila);
+        FilaSqlite(salida_.e, st, tipos, escalas);
+        escrita();
+    }
     return rc;
 }
 

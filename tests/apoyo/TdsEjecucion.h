@@ -33,6 +33,7 @@ public:
 private:
     int socket_;
     quint8 numero_ = 1;
+    QByteArray paquetes_; // the framed packets of one send
 };
 
 struct CorteTds {};

@@ -20,12 +20,13 @@ const char kColacion[5] = {0x0A, 0x0C, char(0xD0), 0x00, 0x00};
 } // namespace
 
 void Escritor::U16(int v) {
-    U8(v & 0xff);
-    U8((v >> 8) & 0xff);
+    const char d[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
+    b.append(d, 2);
 }
 void Escritor::U32(quint32 v) {
-    U16(int(v & 0xffff));
-    U16(int(v >> 16));
+    const char d[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+                       char(v >> 24)};
+    b.append(d, 4);
 }
 void Escritor::U64(quint64 v) {
     U32(quint32(v));
@@ -443,7 +444,10 @@ bool LeeRpc(const QByteArray& d, Rpc& rpc, QString& motivo) {
 }
 
 void Metadatos(Escritor& e, const QStringList& nombres, const std::vector<TipoColumna>& tipos,
-               const std::vector<int>& escalas) {
+               const std::vector<int>& escalas, const std::vector<int>& anchos) {
+    auto ancho = [&](qsizetype c) {
+        return size_t(c) < anchos.size() && anchos[size_t(c)] > 0 ? anchos[size_t(c)] : 8000;
+    };
     e.U8(kMetadatos);
     e.U16(int(nombres.size()));
     for (qsizetype c = 0; c < nombres.size(); ++c) {
@@ -483,12 +487,12 @@ void Metadatos(Escritor& e, const QStringList& nombres, const std::vector<TipoCo
             break;
         case TipoColumna::Varchar:
             e.U8(0xA7);
-            e.U16(8000);
+            e.U16(ancho(c));
             e.b += QByteArray(kColacion, 5);
             break;
         case TipoColumna::NVarchar:
             e.U8(0xE7);
-            e.U16(8000);
+            e.U16(ancho(c));
             e.b += QByteArray(kColacion, 5);
             break;
         case TipoColumna::Texto:

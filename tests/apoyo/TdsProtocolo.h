@@ -121,9 +121,10 @@ enum class TipoColumna {
     NVarchar,
     Texto // the legacy TEXT type, sent with its text pointer
 };
-// `escalas` holds each DECIMAL column's scale (none: 0).
+// `escalas` holds each DECIMAL column's scale (none: 0); `anchos` each text column's declared
+// width in bytes (none, or 0: 8000).
 void Metadatos(Escritor& e, const QStringList& nombres, const std::vector<TipoColumna>& tipos,
-               const std::vector<int>& escalas = {});
+               const std::vector<int>& escalas = {}, const std::vector<int>& anchos = {});
 // One value of a row in its column's type (QString, qint64, double or QDateTime; null NULL).
 void Valor(Escritor& e, TipoColumna tipo, const QVariant& v, int escala = 0);
 // RETURNVALUE of an int output parameter (the prepared statement's handle).

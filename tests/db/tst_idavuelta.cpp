@@ -55,6 +55,10 @@ private Q_SLOTS:
             << QString(150, QChar(0xF1)) << QVariant(QString::fromUtf8("línea ").repeated(1500))
             << QVariant(QStringLiteral("SCZ "))
             << QDateTime(QDate(1999, 2, 28), QTime(12, 0, 0, 3));
+        // Longer than one piece of a long text's reading on SQL Server (32 K characters).
+        QTest::newRow("respuesta de varias piezas")
+            << QStringLiteral("?") << QVariant(QString::fromUtf8("ñandú ").repeated(7000))
+            << QVariant() << QDateTime(QDate(2024, 2, 29), QTime(8, 30));
     }
     void valores() {
         QFETCH(QString, pregunta);
