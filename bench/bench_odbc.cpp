@@ -9,6 +9,8 @@
 #include "app/Aplicacion.h"
 #include "common/Editores.h"
 #include "common/Grilla.h"
+#include "db/Consulta.h"
+#include "guides/ConsultaGuias.h"
 #include "guides/TfMueveC.h"
 #include "sesion/TdmDatos.h"
 
@@ -21,27 +23,53 @@
 
 namespace {
 
-// Three one-month runs of the console (the first is the session's first); the best one.
-void Corre(const char* que) {
+struct Tiempos {
+    double primeras = 1e9, completa = 1e9, entera = 1e9;
+    int filas = 0;
+};
+
+// The console over `dias` days, `vueltas` times, the best of each: the first rows shown and
+// the last row read as the console reads now, and the list read whole before it is shown, as
+// the console read it before.
+Tiempos Corre(int dias, int vueltas) {
     TfMueveC consola;
     consola.show();
     consola.cUsuarios->setChecked(false);
-    consola.deDesde->setDate(QDate::currentDate().addDays(-30));
+    consola.deDesde->setDate(QDate::currentDate().addDays(-dias));
     consola.deHasta->setDate(QDate::currentDate());
-    double mejor = 1e9;
-    int filas = 0;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        QElapsedTimer r;
-        r.start();
+    Tiempos t;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        LecturaEnCurso& lectura = consola.dbGrid1->Lectura();
         consola.ArmaConsultaGuias();
         QCoreApplication::processEvents();
-        mejor = std::min(mejor, r.nsecsElapsed() / 1e9);
-        filas = consola.dbGrid1->Modelo().Filas();
+        while (lectura.EnCurso())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.primeras = std::min(t.primeras, lectura.MsPrimeras() / 1e3);
+        t.completa = std::min(t.completa, lectura.MsCompleta() / 1e3);
+        t.filas = consola.dbGrid1->Modelo().Filas();
+
+        Consulta q;
+        q.FijaSql(LineasConsultaGuias(consola.Filtros()));
+        q.FechaHora(QStringLiteral("Inic"), QDateTime(consola.deDesde->date(), QTime(0, 0)));
+        q.FechaHora(QStringLiteral("Fina"), QDateTime(consola.deHasta->date(), QTime(0, 0)));
+        QElapsedTimer r;
+        r.start();
+        consola.dbGrid1->Modelo().Lee(q, ColumnasGuias());
+        QCoreApplication::processEvents();
+        t.entera = std::min(t.entera, r.nsecsElapsed() / 1e9);
     }
+    return t;
+}
+
+Tiempos Informa(const char* que, int dias, int vueltas) {
+    const Tiempos t = Corre(dias, vueltas);
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    std::printf("%s: %d guías en %.2f s, %.0f filas/s (memoria pico %.0f MB)\n", que, filas, mejor,
-                filas / mejor, double(uso.ru_maxrss) / 1024.0);
+    std::printf("%s, %d días: %d guías; primeras filas %.3f s, completa %.2f s (%.0f filas/s); "
+                "leída entera antes de mostrarla %.2f s (memoria pico %.0f MB)\n",
+                que, dias, t.filas, t.primeras, t.completa, t.filas / t.completa, t.entera,
+                double(uso.ru_maxrss) / 1024.0);
+    return t;
 }
 
 } // namespace
@@ -56,9 +84,11 @@ int main(int argc, char** argv) {
     LlenaGuias(bd, guias);
     sqlite3_close(bd);
     std::printf("%d guías de SCZ en dos años\n", guias);
+    Tiempos embebido;
     {
         auto modulo = AbreSesionBench(carpeta.path(), "supervisor", "supervisor2026");
-        Corre("archivo embebido");
+        embebido = Informa("archivo embebido", 30, 3);
+        Informa("archivo embebido", 730, 1);
     }
     {
         ServidorTds servidor(carpeta.path());
@@ -66,10 +96,14 @@ int main(int argc, char** argv) {
             carpeta.path(), "supervisor", "supervisor2026",
             EncryptIP(QStringLiteral("127.0.0.1,%1").arg(servidor.Puerto())).toLatin1());
         const double antes = servidor.SegundosCpu();
-        Corre("ODBC y FreeTDS al servidor de prueba");
-        // The server answers on its own core: its time per run, beside the client's.
+        const Tiempos odbc = Informa("ODBC y FreeTDS al servidor de prueba", 30, 3);
+        // The server answers on its own core: its time per run (a streamed read and a whole
+        // one), beside the client's.
         std::printf("servidor de prueba: %.2f s de procesador por vuelta\n",
-                    (servidor.SegundosCpu() - antes) / 3);
+                    (servidor.SegundosCpu() - antes) / 6);
+        std::printf("un mes por SQL Server frente al archivo: %.2fx\n",
+                    odbc.completa / embebido.completa);
+        Informa("ODBC y FreeTDS al servidor de prueba", 730, 1);
     }
     return 0;
 }

@@ -83,6 +83,16 @@ void Grilla::MuestraOrden() {
                                                                              : Qt::DescendingOrder);
 }
 
+void Grilla::LeePorPartes(Consulta& consulta, const std::vector<DefColumna>& columnas,
+                          std::function<void()> alTerminar) {
+    lectura_.Inicia(consulta, *modelo_, columnas, [this, alTerminar = std::move(alTerminar)] {
+        AplicaColumnas();
+        alTerminar();
+    });
+    if (lectura_.EnCurso())
+        AplicaColumnas(); // the widths from the first rows shown
+}
+
 int Grilla::FilaActual() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? modelo_->FilaOrigen(i.row()) : -1;

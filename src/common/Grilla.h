@@ -3,6 +3,7 @@
 // with a million rows (fixed row height, no per-row measuring).
 #pragma once
 
+#include "common/LecturaEnCurso.h"
 #include "common/ModeloGrilla.h"
 
 #include <QTableView>
@@ -18,6 +19,13 @@ public:
     // (title and content of the first rows) or when the columns change; later runs keep the
     // widths the user left.
     void AplicaColumnas();
+    // Runs a console's list into the grid a part at a time (see LecturaEnCurso): the first
+    // rows are shown before this returns, with the column table applied; `alTerminar` runs
+    // when every row is there. Raises ErrorBaseDatos when the statement fails.
+    void LeePorPartes(Consulta& consulta, const std::vector<DefColumna>& columnas,
+                      std::function<void()> alTerminar);
+    LecturaEnCurso& Lectura() { return lectura_; }
+    const LecturaEnCurso& Lectura() const { return lectura_; }
     // Source row of the current row, -1 when there is none.
     int FilaActual() const;
     void IrAPrimera();
@@ -34,6 +42,7 @@ private:
     int AnchoNatural(int columna) const;
 
     ModeloGrilla* modelo_;
+    LecturaEnCurso lectura_;
     bool medida_ = false; // widths taken from rows once
     QStringList titulos_; // the column set the widths belong to
 };

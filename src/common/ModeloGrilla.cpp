@@ -3,6 +3,7 @@
 #include "common/ModeloGrilla.h"
 
 #include "db/Consulta.h"
+#include "db/MotorConsulta.h"
 
 #include <QFont>
 #include <QSqlError>
@@ -254,6 +255,45 @@ void ModeloGrilla::Lee(Consulta& consulta, const std::vector<DefColumna>& column
     consulta.AbreEn(*this);
 }
 
+std::unique_ptr<LecturaPorPartes>
+ModeloGrilla::AbrePorPartes(Consulta& consulta, const std::vector<DefColumna>& columnas) {
+    columnasPedidas_ = columnas;
+    return consulta.AbrePorPartes(*this);
+}
+
+void ModeloGrilla::MuestraParte() {
+    if (!enPartes_) {
+        Publica(columnasPedidas_);
+        enPartes_ = true;
+        return;
+    }
+    size_t filas = datos_.empty() ? 0 : datos_.front().nulo.size();
+    for (const Datos& d : datos_)
+        filas = std::min(filas, d.nulo.size());
+    const size_t antes = orden_.size();
+    if (filas <= antes)
+        return;
+    beginInsertRows({}, int(antes), int(filas) - 1);
+    orden_.resize(filas);
+    for (size_t i = antes; i < filas; ++i)
+        orden_[i] = int(i);
+    endInsertRows();
+}
+
+void ModeloGrilla::Completa() {
+    if (!enPartes_) {
+        Publica(columnasPedidas_);
+        return;
+    }
+    MuestraParte();
+    enPartes_ = false;
+    for (Datos& d : datos_)
+        d.LiberaSobrantes();
+    // Rows that arrived after a title click are put in their place.
+    if (ultimaColumnaOrdenada_ >= 0)
+        Ordena(ultimaColumnaOrdenada_, ultimaAscendente_);
+}
+
 void ModeloGrilla::FijaTipo(int campo, TipoCampo tipo) {
     Datos& d = datos_[size_t(campo)];
     d.tipo = tipo;
@@ -308,6 +348,7 @@ void ModeloGrilla::Vacia() {
     formatos_.clear();
     orden_.clear();
     activo_ = false;
+    enPartes_ = false;
     ultimaColumnaOrdenada_ = -1;
     endResetModel();
 }

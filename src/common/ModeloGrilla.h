@@ -15,10 +15,12 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Consulta;
+class LecturaPorPartes;
 class QSqlQuery;
 
 // Allocator of the grid's large vectors: blocks of 4 MB and more are asked in huge pages where
@@ -82,6 +84,16 @@ public:
     // Runs the query straight into the store and shows its rows with `columnas` (read to the
     // end, statement finished). Raises ErrorBaseDatos, leaving no data set.
     void Lee(Consulta& consulta, const std::vector<DefColumna>& columnas = {});
+    // Runs the query into the store to be read a part at a time (see LecturaEnCurso); null
+    // when its rows were read whole at once. Raises ErrorBaseDatos, leaving no data set.
+    std::unique_ptr<LecturaPorPartes> AbrePorPartes(Consulta& consulta,
+                                                    const std::vector<DefColumna>& columnas);
+    // The rows read so far are shown: the first time with the column table, then appended
+    // below the rows already shown (in the order they arrive, also when the grid is sorted;
+    // the completed list is sorted again). Completa ends the read.
+    void MuestraParte();
+    // Whether rows are still being read into a list already shown.
+    bool LeyendoPartes() const { return enPartes_; }
     // Building by hand (large data, tests): declare the fields, append rows, then Publica. The
     // database layer fills the store through the same calls.
     void Inicia(const QStringList& campos, const std::vector<TipoCampo>& tipos) override;
@@ -95,7 +107,7 @@ public:
     void AgregaValor(int campo, const QVariant& valor) override;
     // The rows read by the database layer: published with the column table given to Lee or
     // Carga; or dropped.
-    void Completa() override { Publica(columnasPedidas_); }
+    void Completa() override;
     void Descarta() override { Vacia(); }
     // Room for `filas` rows in every field, when the count is known beforehand.
     void Reserva(int filas);
@@ -211,4 +223,5 @@ private:
     int ultimaColumnaOrdenada_ = -1;
     bool ultimaAscendente_ = true;
     std::vector<DefColumna> columnasPedidas_; // the column table of the read in progress
+    bool enPartes_ = false;                   // a list shown while its rows are read
 };

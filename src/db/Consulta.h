@@ -63,6 +63,9 @@ public:
     };
     ValorRevisado Revisado(const QString& nombre) const;
 
+    // The connection the statement runs on (null: none).
+    Conexion* Enlace() const { return conexion_; }
+
     // --- running -----------------------------------------------------------------------------
     void Abre();
     // Command; returns the rows affected.

@@ -158,6 +158,9 @@ TfMueveC::TfMueveC(QWidget* padre) : QWidget(padre) {
     dbGrid1 = new Grilla(this);
     dbGrid1->Modelo().Titula(ColumnasGuias());
     dbGrid1->setObjectName(QStringLiteral("dbGrid1"));
+    connect(&dbGrid1->Lectura(), &LecturaEnCurso::Avance, this, [this](int filas) {
+        lTotali->setText(QString::fromUtf8("%1 registros(s) leídos…").arg(filas));
+    });
     // Guides written by the other-species form (legacy counts NULL) read in blue.
     // Other-species guides (no legacy bovine counts) in blue.
     dbGrid1->Modelo().FijaColorTextoFila(
@@ -282,13 +285,19 @@ FiltrosGuias TfMueveC::Filtros() const {
 }
 
 void TfMueveC::ArmaConsultaGuias() {
-    ModeloGrilla& modelo = dbGrid1->Modelo();
-    modelo.Vacia();
     Consulta qGuias;
     qGuias.FijaSql(LineasConsultaGuias(Filtros()));
     qGuias.FechaHora(QStringLiteral("Inic"), QDateTime(deDesde->date(), QTime(0, 0)));
     qGuias.FechaHora(QStringLiteral("Fina"), QDateTime(deHasta->date(), QTime(0, 0)));
-    modelo.Lee(qGuias, ColumnasGuias());
+    // A long list shows its first rows while the rest is read; printing, export and the totals
+    // wait for the last row.
+    sbImprimir->setEnabled(false);
+    sbExportar->setEnabled(false);
+    dbGrid1->LeePorPartes(qGuias, ColumnasGuias(), [this] { MuestraResultado(); });
+}
+
+void TfMueveC::MuestraResultado() {
+    const ModeloGrilla& modelo = dbGrid1->Modelo();
     lTotali->setText(QStringLiteral("%1 registros(s)").arg(modelo.Filas()));
     sbImprimir->setEnabled(modelo.Filas() > 0);
     sbExportar->setEnabled(modelo.Filas() > 0);

@@ -59,7 +59,9 @@ public:
 
     // The filters as the check boxes and lists stand.
     FiltrosGuias Filtros() const;
+    // Runs the list; the count, the totals and the commands follow when its last row is read.
     void ArmaConsultaGuias();
+    void MuestraResultado();
     void llenaUsuarios();
     // The current guide's value of a field (NULL without a current row).
     QVariant Actual(const QString& campo) const;

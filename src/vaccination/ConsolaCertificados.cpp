@@ -103,6 +103,9 @@ void ConsolaCertificados::Inicia(QWidget* panelInferior, const QString& ciclo) {
     connect(eliminar_, &QAction::triggered, this, &ConsolaCertificados::sbEliminarClick);
     connect(sbExportar, &QToolButton::clicked, this, &ConsolaCertificados::sbExportarClick);
     connect(lista_, &Grilla::FilaCambiada, this, [this] { ActualizaComandos(); });
+    connect(&lista_->Lectura(), &LecturaEnCurso::Avance, this, [this](int filas) {
+        lTotal->setText(QString::fromUtf8("%1 registros leídos…").arg(filas));
+    });
     sbExportar->setEnabled(false);
     ActualizaComandos();
 }
@@ -121,12 +124,16 @@ void ConsolaCertificados::ActualizaComandos() {
 }
 
 void ConsolaCertificados::ArmaConsultaVacunas() {
-    ModeloGrilla& modelo = lista_->Modelo();
-    modelo.Vacia();
     Consulta qLista;
     qLista.FijaSql(Lineas());
-    modelo.Lee(qLista, Columnas());
-    lista_->AplicaColumnas();
+    // A long list shows its first rows while the rest is read; export and the totals wait
+    // for the last row.
+    sbExportar->setEnabled(false);
+    lista_->LeePorPartes(qLista, Columnas(), [this] { MuestraResultado(); });
+}
+
+void ConsolaCertificados::MuestraResultado() {
+    ModeloGrilla& modelo = lista_->Modelo();
     lTotal->setText(QStringLiteral("%1 registros encontrados").arg(modelo.Filas()));
     sbExportar->setEnabled(modelo.Filas() > 0);
     MuestraTotales(modelo);

@@ -32,6 +32,7 @@ public:
     QLabel* lTotal;
 
     QVariant Actual(const QString& campo) const override;
+    // Runs the list; the count, the totals and the commands follow when its last row is read.
     void ArmaConsultaVacunas() override;
     bool Localiza(const QString& ciclo, int numero) override;
 
@@ -57,6 +58,7 @@ protected:
     // `ciclo` (none when it is not listed), the user's department and its provinces.
     void Inicia(QWidget* panelInferior, const QString& ciclo);
     void ActualizaComandos();
+    void MuestraResultado();
 
     // The differences of each console.
     virtual QStringList Lineas() const = 0;

@@ -464,11 +464,12 @@ bool EjecutorTds::EjecutaUna(const QString& sql, const std::vector<ValorRpc>& va
                 rc = Resultado(st, rc, filas);
             }
             if (rc == SQLITE_INTERRUPT && cancelada_) {
-                // The rest of the answer is dropped; the attention is read and acknowledged.
+                // The rest of the answer is dropped; the attention is read and acknowledged. The
+                // rows already written go out whole: a row half sent in the last packet ends
+                // before the acknowledgement, as the client reads tokens while it discards.
                 quint8 tipo = 0;
                 QByteArray datos;
                 LeeMensaje(salida_.Socket(), tipo, datos);
-                salida_.e.b.clear();
                 Hecho(salida_.e, kHecho, kAtendida, 0);
                 throw Cancelada{};
             }
