@@ -25,7 +25,7 @@ class LecturaEnCurso final : public QObject, public Conexion::LecturaAbierta {
 public:
     // Rows read before the list is first shown: a list that ends within them is complete when
     // Inicia returns, as a short list always was.
-    static constexpr std::int64_t kPrimeras = 2000;
+    static constexpr std::int64_t kPrimeras = 500;
     // The time one slice may take before the window's events are served again.
     static constexpr int kMsPorParte = 40;
 

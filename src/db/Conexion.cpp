@@ -201,6 +201,7 @@ void Conexion::Abre(const QString& cadena) {
     if (!bd.open()) {
         texto = TextoError(bd.lastError());
     } else {
+        bd_ = bd;
         // Text dates are read day first, as the offices write them, whatever the login's
         // language.
         QSqlQuery formato(bd);
@@ -211,6 +212,7 @@ void Conexion::Abre(const QString& cadena) {
     if (!texto.isEmpty()) {
         bd.close();
         bd = QSqlDatabase();
+        bd_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
         throw ErrorBaseDatos(texto);
     }
@@ -228,6 +230,7 @@ QSqlDatabase Conexion::AbreArchivo(const QString& ruta) {
     if (!bd.open()) {
         error = TextoError(bd.lastError());
     } else {
+        bd_ = bd;
         Esquema::PreparaConexion(bd);
         // A file that is not a registry database (or not a database at all) fails here.
         QSqlQuery prueba(bd);
@@ -317,6 +320,8 @@ void Conexion::Cierra() {
     // Kept statements go before the file closes: an open statement would keep it open.
     OlvidaPreparadas();
     servidor_.reset();
+    bd_ = QSqlDatabase();
+    manejador_ = nullptr;
     if (QSqlDatabase::contains(nombre_)) {
         {
             QSqlDatabase bd = QSqlDatabase::database(nombre_, false);
@@ -334,8 +339,11 @@ void Conexion::Cierra() {
 sqlite3* Conexion::Manejador() const {
     if (!embebida_ || !Abierta())
         return nullptr;
-    const QVariant manejador = Bd().driver()->handle();
-    return *static_cast<sqlite3* const*>(manejador.constData());
+    if (!manejador_) {
+        const QVariant manejador = bd_.driver()->handle();
+        manejador_ = *static_cast<sqlite3* const*>(manejador.constData());
+    }
+    return manejador_;
 }
 
 void Conexion::VerificaArchivo() const {
@@ -353,9 +361,9 @@ void Conexion::VerificaArchivo() const {
 }
 
 bool Conexion::Abierta() const {
-    return QSqlDatabase::contains(nombre_) && QSqlDatabase::database(nombre_, false).isOpen();
+    return bd_.isOpen();
 }
 
 QSqlDatabase Conexion::Bd() const {
-    return QSqlDatabase::database(nombre_, false);
+    return bd_.isValid() ? bd_ : QSqlDatabase::database(nombre_, false);
 }

@@ -127,5 +127,9 @@ private:
     std::unique_ptr<RevisionArchivo::EnCurso> revision_;
     std::map<QByteArray, struct sqlite3_stmt*> preparadas_;
     LecturaAbierta* lecturaAbierta_ = nullptr;
+    // The open connection and its SQLite handle, kept rather than looked up by name in Qt's
+    // registry of connections for every statement.
+    QSqlDatabase bd_;
+    mutable struct sqlite3* manejador_ = nullptr;
     void OlvidaPreparadas();
 };

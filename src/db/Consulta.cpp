@@ -29,15 +29,26 @@ Consulta& Consulta::operator=(Consulta&&) noexcept = default;
 void Consulta::Limpia() {
     Cierra();
     lineas_.clear();
+    textoValido_ = false;
 }
 
 void Consulta::Agrega(const QString& linea) {
     lineas_ << linea;
+    textoValido_ = false;
 }
 
 void Consulta::FijaSql(const QStringList& lineas) {
     Cierra();
     lineas_ = lineas;
+    textoValido_ = false;
+}
+
+const QString& Consulta::TextoSql() const {
+    if (!textoValido_) {
+        texto_ = lineas_.join(QLatin1Char('\n'));
+        textoValido_ = true;
+    }
+    return texto_;
 }
 
 void Consulta::Parametro(const QString& nombre, TipoParametro tipo, const QVariant& valor,
@@ -89,7 +100,11 @@ Consulta::ValorRevisado Consulta::Revisado(const QString& nombre) const {
     const qsizetype i = IndiceParametro(nombre);
     if (i < 0)
         throw ErrorBaseDatos(QStringLiteral("No se asignó un valor al parámetro %1.").arg(nombre));
-    const Param& p = parametros_[size_t(i)].second;
+    return RevisadoEn(i, nombre);
+}
+
+Consulta::ValorRevisado Consulta::RevisadoEn(qsizetype indice, const QString& nombre) const {
+    const Param& p = parametros_[size_t(indice)].second;
     if (p.valor.isNull())
         return {p.tipo, QVariant()};
     switch (p.tipo) {
@@ -202,7 +217,7 @@ bool Consulta::CorreLote(Filas filas, ReceptorFilas* receptor, int* afectadas) {
     int total = 0;
     for (qsizetype k = 0; k < partes.size(); ++k) {
         Consulta parte(conexion_);
-        parte.lineas_ = QStringList{partes[k]};
+        parte.FijaSql(QStringList{partes[k]});
         parte.parametros_ = parametros_;
         parte.indiceParametros_ = indiceParametros_;
         try {

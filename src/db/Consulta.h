@@ -38,7 +38,8 @@ public:
     void Agrega(const QString& linea);
     void FijaSql(const QStringList& lineas);
     const QStringList& Lineas() const { return lineas_; }
-    QString TextoSql() const { return lineas_.join(QLatin1Char('\n')); }
+    // The lines joined, kept while they stay the same (a statement run row after row).
+    const QString& TextoSql() const;
 
     // --- parameters (":Nombre" in the statement); a null QVariant is SQL NULL ----------------
     // Text of at most `tamano` characters (0: no limit); a longer value is refused, never cut.
@@ -127,9 +128,18 @@ private:
 
     Conexion* conexion_;
     QStringList lineas_;
+    mutable QString texto_; // TextoSql, while the lines stay the same
+    mutable bool textoValido_ = false;
     // Parameter names compare without regard to case, as the server does; a name spelled as
     // before is found by the index, which a statement run row after row relies on.
-    qsizetype IndiceParametro(const QString& nombre) const; // -1: not given
+public:
+    // The place of a parameter among those given (-1: not given); it keeps its place for the
+    // query's life, so an engine running the statement row after row looks it up once.
+    qsizetype IndiceParametro(const QString& nombre) const;
+    // Revisado for a parameter known by its place, named as the statement names it.
+    ValorRevisado RevisadoEn(qsizetype indice, const QString& nombre) const;
+
+private:
     std::vector<std::pair<QString, Param>> parametros_;
     mutable QHash<QString, qsizetype> indiceParametros_;
     QStringList campos_;

@@ -40,7 +40,7 @@ struct Api {
     SQLRETURN(*bindCol)
     (SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
     SQLRETURN (*fetch)(SQLHSTMT) = nullptr;
-    SQLRETURN (*getData)
+    SQLRETURN(*getData)
     (SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
     SQLRETURN (*freeStmt)(SQLHSTMT, SQLUSMALLINT) = nullptr;
     SQLRETURN(*diag)

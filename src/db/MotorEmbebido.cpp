@@ -28,7 +28,10 @@ QList<QByteArray> Marcas(const QStringList& nombres) {
 } // namespace
 
 QVariant MotorEmbebido::Valor(const Consulta& c, const QString& nombre) {
-    const Consulta::ValorRevisado v = c.Revisado(nombre);
+    return Valor(c.Revisado(nombre));
+}
+
+QVariant MotorEmbebido::Valor(const Consulta::ValorRevisado& v) {
     if (v.valor.isNull())
         return {};
     switch (v.tipo) {
@@ -71,17 +74,20 @@ const MotorEmbebido::Traduccion& MotorEmbebido::Traducida(const Consulta& c) {
                        Marcas(nombres),
                        DialectoSqlite::LeeExec(original).has_value(),
                        nullptr,
+                       {},
                        {}};
     }
     return traduccion_;
 }
 
 void MotorEmbebido::Vincula(const Consulta& c, sqlite3_stmt* st, const QStringList& nombres,
-                            const QList<QByteArray>& marcas, std::vector<int>* indices) const {
-    // The positions of the names in a statement kept prepared are looked up once.
+                            const QList<QByteArray>& marcas, std::vector<int>* indices) {
+    // The positions of the names in a statement kept prepared, and the places of the values
+    // in the query, are looked up once.
     const bool conocidos = indices && indices->size() == size_t(nombres.size());
     if (indices && !conocidos) {
         indices->clear();
+        traduccion_.ranuras.assign(size_t(nombres.size()), -1);
         for (const QByteArray& m : marcas)
             indices->push_back(sqlite3_bind_parameter_index(st, m.constData()));
     }
@@ -90,7 +96,15 @@ void MotorEmbebido::Vincula(const Consulta& c, sqlite3_stmt* st, const QStringLi
                               : sqlite3_bind_parameter_index(st, marcas[k].constData());
         if (i <= 0)
             continue;
-        const QVariant v = Valor(c, nombres[k]);
+        QVariant v;
+        if (indices) {
+            qsizetype& ranura = traduccion_.ranuras[size_t(k)];
+            if (ranura < 0)
+                ranura = c.IndiceParametro(nombres[k]);
+            v = ranura < 0 ? Valor(c, nombres[k]) : Valor(c.RevisadoEn(ranura, nombres[k]));
+        } else {
+            v = Valor(c, nombres[k]);
+        }
         if (v.isNull())
             sqlite3_bind_null(st, i);
         else if (v.metaType().id() == QMetaType::Double)

@@ -4,6 +4,7 @@
 // told in its own words.
 #pragma once
 
+#include "db/Consulta.h"
 #include "db/MotorConsulta.h"
 
 #include <QByteArray>
@@ -33,12 +34,14 @@ private:
         // The statement the connection keeps for it, and the names' positions in it.
         sqlite3_stmt* preparada = nullptr;
         std::vector<int> indices;
+        std::vector<qsizetype> ranuras; // each name's place among the query's values
     };
     const Traduccion& Traducida(const Consulta& c);
     // A parameter's value as SQLite takes it: dates as the stored text, bits as 0 or 1.
     static QVariant Valor(const Consulta& c, const QString& nombre);
+    static QVariant Valor(const Consulta::ValorRevisado& v);
     void Vincula(const Consulta& c, sqlite3_stmt* st, const QStringList& nombres,
-                 const QList<QByteArray>& marcas, std::vector<int>* indices = nullptr) const;
+                 const QList<QByteArray>& marcas, std::vector<int>* indices = nullptr);
     // A statement run through Qt's driver: a query, or a stored procedure (no rows).
     bool CorreConQt(const Consulta& c, class QSqlQuery& q);
     // A statement without rows to keep, on a statement the connection keeps prepared.
