@@ -62,6 +62,18 @@ void Consulta::Parametro(const QString& nombre, TipoParametro tipo, const QVaria
 }
 
 qsizetype Consulta::IndiceParametro(const QString& nombre) const {
+    // Row after row the values are given and bound in the same order: the one after the last
+    // found is tried first.
+    if (siguienteParametro_ < qsizetype(parametros_.size()) &&
+        parametros_[size_t(siguienteParametro_)].first == nombre)
+        return siguienteParametro_++;
+    const qsizetype i = BuscaParametro(nombre);
+    if (i >= 0)
+        siguienteParametro_ = i + 1;
+    return i;
+}
+
+qsizetype Consulta::BuscaParametro(const QString& nombre) const {
     if (const auto it = indiceParametros_.constFind(nombre); it != indiceParametros_.cend())
         return *it;
     for (size_t k = 0; k < parametros_.size(); ++k)

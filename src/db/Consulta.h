@@ -140,7 +140,9 @@ public:
     ValorRevisado RevisadoEn(qsizetype indice, const QString& nombre) const;
 
 private:
+    qsizetype BuscaParametro(const QString& nombre) const;
     std::vector<std::pair<QString, Param>> parametros_;
+    mutable qsizetype siguienteParametro_ = 0; // where the next name is looked for first
     mutable QHash<QString, qsizetype> indiceParametros_;
     QStringList campos_;
     std::vector<QVariantList> filas_;
