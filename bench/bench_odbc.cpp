@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -42,6 +43,14 @@ Tiempos Corre(int dias, int vueltas) {
         LecturaEnCurso& lectura = consola.dbGrid1->Lectura();
         consola.ArmaConsultaGuias();
         QCoreApplication::processEvents();
+        // BENCH_CAPTURA=FILE.png: the console as it looks while a long list is still read.
+        if (const QString captura = qEnvironmentVariable("BENCH_CAPTURA");
+            !captura.isEmpty() && lectura.EnCurso() && vuelta == 0) {
+            consola.resize(1366, 700);
+            for (int i = 0; i < 20 && lectura.EnCurso(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            consola.grab().save(captura);
+        }
         while (lectura.EnCurso())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         t.primeras = std::min(t.primeras, lectura.MsPrimeras() / 1e3);

@@ -289,10 +289,10 @@ void TfMueveC::ArmaConsultaGuias() {
     qGuias.FijaSql(LineasConsultaGuias(Filtros()));
     qGuias.FechaHora(QStringLiteral("Inic"), QDateTime(deDesde->date(), QTime(0, 0)));
     qGuias.FechaHora(QStringLiteral("Fina"), QDateTime(deHasta->date(), QTime(0, 0)));
-    // A long list shows its first rows while the rest is read; printing, export and the totals
-    // wait for the last row.
-    sbImprimir->setEnabled(false);
-    sbExportar->setEnabled(false);
+    // A long list shows its first rows while the rest is read; the count, the totals, printing
+    // and export are those of no list until the last row is there.
+    dbGrid1->Modelo().Vacia();
+    MuestraResultado();
     dbGrid1->LeePorPartes(qGuias, ColumnasGuias(), [this] { MuestraResultado(); });
 }
 

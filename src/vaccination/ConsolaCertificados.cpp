@@ -126,9 +126,10 @@ void ConsolaCertificados::ActualizaComandos() {
 void ConsolaCertificados::ArmaConsultaVacunas() {
     Consulta qLista;
     qLista.FijaSql(Lineas());
-    // A long list shows its first rows while the rest is read; export and the totals wait
-    // for the last row.
-    sbExportar->setEnabled(false);
+    // A long list shows its first rows while the rest is read; the count, the totals and
+    // export are those of no list until the last row is there.
+    lista_->Modelo().Vacia();
+    MuestraResultado();
     lista_->LeePorPartes(qLista, Columnas(), [this] { MuestraResultado(); });
 }
 

@@ -399,6 +399,35 @@ private Q_SLOTS:
         QCOMPARE(m.Texto(0, 43), QStringLiteral("8"));
     }
 
+    // A list longer than its first part is shown while it is read: the count says so and
+    // printing and export wait; the last row brings the count, the totals and the commands.
+    void listaLarga() {
+        TfMueveC c;
+        c.cUsuarios->setChecked(false);
+        c.sbEjecutar->click();
+        const int antes = c.dbGrid1->Modelo().Filas();
+        const int bovinos = c.pTotales->stBOV.back()->text().toInt();
+        base_->Sql(QStringLiteral("BEGIN"));
+        Fila f = kFilas[0]; // 11 bovines in the console's total
+        for (int i = 0; i < 1200; ++i) {
+            f.nro = 1000 + i;
+            Inserta(*base_, f);
+        }
+        base_->Sql(QStringLiteral("COMMIT"));
+        c.sbEjecutar->click();
+        QVERIFY(c.dbGrid1->Lectura().EnCurso());
+        QVERIFY2(c.lTotali->text().endsWith(QString::fromUtf8(" registros(s) leídos…")),
+                 qPrintable(c.lTotali->text()));
+        QVERIFY(!c.sbImprimir->isEnabled());
+        QVERIFY(!c.sbExportar->isEnabled());
+        QCOMPARE(c.pTotales->stBOV.back()->text(), QStringLiteral("0"));
+        QTRY_VERIFY(!c.dbGrid1->Lectura().EnCurso());
+        QCOMPARE(c.lTotali->text(), QStringLiteral("%1 registros(s)").arg(antes + 1200));
+        QCOMPARE(c.pTotales->stBOV.back()->text(), QString::number(bovinos + 1200 * 11));
+        QVERIFY(c.sbImprimir->isEnabled());
+        QVERIFY(c.sbExportar->isEnabled());
+    }
+
     void propiedadYEliminacion() {
         GrabadoraInstalada grabadora;
         TfMueveC c;
