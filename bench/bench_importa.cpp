@@ -149,10 +149,13 @@ int Compara(int filas, const QString& yo) {
     }
     QStringList libros{xlsx};
     for (const char* formato : {"xls", "ods"}) {
-        QProcess::execute(QStringLiteral("soffice"),
-                          {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QString::fromLatin1(formato), QStringLiteral("--outdir"), d.path(),
-                           xlsx});
+        // LibreOffice's own report stays out of the benchmark's.
+        QProcess soffice;
+        soffice.setStandardOutputFile(QProcess::nullDevice());
+        soffice.start(QStringLiteral("soffice"),
+                      {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QString::fromLatin1(formato), QStringLiteral("--outdir"), d.path(), xlsx});
+        soffice.waitForFinished(-1);
         const QString otro = d.filePath(QStringLiteral("Listado.") + QString::fromLatin1(formato));
         if (QFileInfo::exists(otro))
             libros << otro;

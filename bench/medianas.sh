@@ -4,7 +4,8 @@
 # several build folders (for example one of the previous version) the builds take turns in
 # every round, so that each sees the same machine, and a report is printed per build:
 #   bash bench/medianas.sh bench_odbc 5 /tmp/anterior/build build
-# Lines are matched across runs by their words (the figures taken out).
+# Lines are matched across runs by their words (the figures taken out) and, among lines of the
+# same words, by their order in the run.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BENCH="$1"
@@ -16,7 +17,7 @@ SALIDA="$(mktemp -d)"
 trap 'rm -rf "$SALIDA"' EXIT
 for ((i = 0; i < VUELTAS; i++)); do
   for ((b = 0; b < ${#BUILDS[@]}; b++)); do
-    "${BUILDS[$b]}/bench/$BENCH" 2>/dev/null | grep '[0-9]' >>"$SALIDA/$b" || true
+    "${BUILDS[$b]}/bench/$BENCH" 2>/dev/null | grep '[0-9]' >"$SALIDA/$b.$i" || true
   done
 done
 for ((b = 0; b < ${#BUILDS[@]}; b++)); do
@@ -27,9 +28,15 @@ for ((b = 0; b < ${#BUILDS[@]}; b++)); do
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
       return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
+    FNR == 1 { delete vez }
     {
       linea = $0; clave = $0; gsub(/[0-9]+(\.[0-9]+)?/, "#", clave)
-      if (!(clave in visto)) { visto[clave] = ++k; orden[k] = clave }
+      gsub(/[ \t]+/, " ", clave)
+      clave = clave SUBSEP (++vez[clave])
+      if (!(clave in visto)) {
+        visto[clave] = ++k; orden[k] = clave
+        forma[clave] = $0; gsub(/[0-9]+(\.[0-9]+)?/, "#", forma[clave])
+      }
       p = 0
       while (match(linea, /[0-9]+(\.[0-9]+)?/)) {
         p++; valores[clave, p] = valores[clave, p] " " substr(linea, RSTART, RLENGTH)
@@ -40,7 +47,9 @@ for ((b = 0; b < ${#BUILDS[@]}; b++)); do
     }
     END {
       for (i = 1; i <= k; i++) {
-        c = orden[i]; salida = ""; resto = c
+        c = orden[i]; salida = ""; resto = substr(c, 1, index(c, SUBSEP) - 1)
+        # the words as the first run spaced them
+        resto = forma[c]
         for (p = 1; p <= cifras[c]; p++) {
           n = index(resto, "#")
           salida = salida substr(resto, 1, n - 1) sprintf("%." decimales[c, p] "f", mediana(valores[c, p]))
@@ -48,5 +57,5 @@ for ((b = 0; b < ${#BUILDS[@]}; b++)); do
         }
         print salida resto
       }
-    }' "$SALIDA/$b"
+    }' "$SALIDA/$b".*
 done

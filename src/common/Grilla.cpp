@@ -104,6 +104,9 @@ void Grilla::IrAPrimera() {
 }
 
 bool Grilla::Localiza(const QStringList& campos, const QVariantList& valores) {
+    // A row looked for (the one a form has just saved) may still be on its way.
+    if (lectura_.EnCurso())
+        lectura_.TerminaAhora();
     const int fila = modelo_->Busca(campos, valores);
     if (fila >= 0)
         setCurrentIndex(modelo_->index(fila, 0));

@@ -30,6 +30,7 @@ public:
     int FilaActual() const;
     void IrAPrimera();
     // Makes the row whose key fields equal the values current; false when it is not listed.
+    // A list still being read is read to its end first.
     bool Localiza(const QStringList& campos, const QVariantList& valores);
 
 Q_SIGNALS:

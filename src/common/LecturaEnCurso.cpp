@@ -56,15 +56,13 @@ void LecturaEnCurso::Inicia(Consulta& consulta, ModeloGrilla& modelo,
     siguiente_.start();
 }
 
-void LecturaEnCurso::Parte() {
-    if (!lectura_)
-        return;
+void LecturaEnCurso::Avanza(std::int64_t porVuelta, int msMaximo) {
     QElapsedTimer parte;
     parte.start();
     try {
         bool fin = false;
-        while (!fin && parte.elapsed() < kMsPorParte)
-            fin = lectura_->Lee(512);
+        while (!fin && (msMaximo < 0 || parte.elapsed() < msMaximo))
+            fin = lectura_->Lee(porVuelta);
         if (!fin) {
             modelo_->MuestraParte();
             Q_EMIT Avance(modelo_->Filas());
@@ -81,21 +79,16 @@ void LecturaEnCurso::Parte() {
     Termina();
 }
 
+void LecturaEnCurso::Parte() {
+    if (lectura_)
+        Avanza(512, kMsPorParte);
+}
+
 void LecturaEnCurso::TerminaAhora() {
     if (!lectura_)
         return;
     siguiente_.stop();
-    try {
-        while (!lectura_->Lee(LecturaPorPartes::kTodas)) {
-        }
-    } catch (const ErrorTarvelion& e) {
-        Suelta();
-        Mensajes::MuestraError(e.Texto());
-        Termina();
-        return;
-    }
-    Suelta();
-    Termina();
+    Avanza(LecturaPorPartes::kTodas, -1);
 }
 
 void LecturaEnCurso::Abandona() {

@@ -59,6 +59,9 @@ Q_SIGNALS:
 private:
     // One slice of rows; the end of the list when it comes.
     void Parte();
+    // Reads `porVuelta` rows at a time until the list ends or `msMaximo` have passed (< 0: to
+    // the end); shows what arrived, or ends the read (a failure told and the list emptied).
+    void Avanza(std::int64_t porVuelta, int msMaximo);
     // Every row is there (or the read failed and the list is empty): the owner is told.
     void Termina();
     // Stops reading, releasing the statement and the connection.

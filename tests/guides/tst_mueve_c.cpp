@@ -426,6 +426,12 @@ private Q_SLOTS:
         QCOMPARE(c.pTotales->stBOV.back()->text(), QString::number(bovinos + 1200 * 11));
         QVERIFY(c.sbImprimir->isEnabled());
         QVERIFY(c.sbExportar->isEnabled());
+        // A form's hand-back looks for its guide at once: far down, it is found all the same.
+        c.sbEjecutar->click();
+        QVERIFY(c.dbGrid1->Lectura().EnCurso());
+        QVERIFY(c.Localiza(1000, QStringLiteral("SCZ")));
+        QVERIFY(!c.dbGrid1->Lectura().EnCurso());
+        QCOMPARE(c.Actual(QStringLiteral("NroGuia")).toInt(), 1000);
     }
 
     void propiedadYEliminacion() {
