@@ -163,14 +163,13 @@ int Compara(int filas, const QString& yo) {
             std::printf("LibreOffice no convirtió a %s: se omite\n", formato);
     }
     std::printf("\"Listado\" de %d certificados\n", filas);
-    Medida importa;
+    std::vector<std::pair<QByteArray, Medida>> importados;
     for (const QString& libro : libros) {
         const QByteArray ext = QFileInfo(libro).suffix().toUtf8();
         Imprime(("programa, leer " + ext).constData(), Mide(yo, {QStringLiteral("leer"), libro}));
         const Medida m = Mide(yo, {QStringLiteral("importar"), libro});
         Imprime(("programa, leer e insertar " + ext).constData(), m);
-        if (libro == xlsx)
-            importa = m;
+        importados.push_back({ext, m});
     }
     const QString modulo = QString::fromUtf8(FUNCIONES_SQLITE);
     const QString referencia = fuentes + QStringLiteral("/referencia_importa.py");
@@ -179,11 +178,14 @@ int Compara(int filas, const QString& yo) {
     QTemporaryDir otra;
     const Medida ref = Mide(python, {referencia, xlsx, BaseVacia(otra.path()), modulo});
     Imprime("openpyxl + sqlite3, leer e insertar xlsx", ref);
-    if (importa.ok && ref.ok)
-        std::printf("leer e insertar xlsx: el programa %.1f veces más rápido (objetivo 5); "
-                    "memoria %.0f MB (objetivo < 300 MB)\n",
-                    ref.segundos / importa.segundos * importa.filas / std::max(ref.filas, 1),
-                    importa.megas);
+    // Against openpyxl + sqlite3 on the same rows: 10 times on .xlsx and .ods, 5 on .xls.
+    for (const auto& [ext, m] : importados)
+        if (m.ok && ref.ok)
+            std::printf("leer e insertar %s: el programa %.1f veces más rápido (objetivo %d); "
+                        "memoria %.0f MB (objetivo < 300 MB)\n",
+                        ext.constData(),
+                        ref.segundos / m.segundos * m.filas / std::max(ref.filas, 1),
+                        ext == "xls" ? 5 : 10, m.megas);
     return 0;
 }
 

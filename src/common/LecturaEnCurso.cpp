@@ -49,6 +49,7 @@ void LecturaEnCurso::Inicia(Consulta& consulta, ModeloGrilla& modelo,
         return;
     }
     modelo.MuestraParte();
+    mostrada_.start();
     msPrimeras_ = reloj_.elapsed();
     if (conexion_)
         conexion_->FijaLecturaAbierta(this);
@@ -64,8 +65,13 @@ void LecturaEnCurso::Avanza(std::int64_t porVuelta, int msMaximo) {
         while (!fin && (msMaximo < 0 || parte.elapsed() < msMaximo))
             fin = lectura_->Lee(porVuelta);
         if (!fin) {
-            modelo_->MuestraParte();
-            Q_EMIT Avance(modelo_->Filas());
+            // The grid and the count are brought up to date a few times a second: each time
+            // the window repaints, and on a list of a million rows that would cost seconds.
+            if (mostrada_.elapsed() >= kMsEntreMuestras) {
+                modelo_->MuestraParte();
+                mostrada_.start();
+                Q_EMIT Avance(modelo_->Filas());
+            }
             return;
         }
     } catch (const ErrorTarvelion& e) {

@@ -28,6 +28,8 @@ public:
     static constexpr std::int64_t kPrimeras = 500;
     // The time one slice may take before the window's events are served again.
     static constexpr int kMsPorParte = 40;
+    // How often the rows read meanwhile are shown.
+    static constexpr int kMsEntreMuestras = 250;
 
     explicit LecturaEnCurso(QObject* padre = nullptr);
     ~LecturaEnCurso() override;
@@ -73,6 +75,7 @@ private:
     std::function<void()> alTerminar_;
     QTimer siguiente_;
     QElapsedTimer reloj_;
+    QElapsedTimer mostrada_; // since the rows were last shown
     qint64 msPrimeras_ = 0;
     qint64 msCompleta_ = 0;
 };
