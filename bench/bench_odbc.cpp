@@ -31,13 +31,16 @@ struct Tiempos {
 
 // The console over `dias` days, `vueltas` times, the best of each: the first rows shown and
 // the last row read as the console reads now, and the list read whole before it is shown, as
-// the console read it before.
+// the console read it before. Each way has a console of its own, so that neither reads into
+// memory the other has already mapped.
 Tiempos Corre(int dias, int vueltas) {
-    TfMueveC consola;
-    consola.show();
-    consola.cUsuarios->setChecked(false);
-    consola.deDesde->setDate(QDate::currentDate().addDays(-dias));
-    consola.deHasta->setDate(QDate::currentDate());
+    TfMueveC consola, otra;
+    for (TfMueveC* c : {&consola, &otra}) {
+        c->show();
+        c->cUsuarios->setChecked(false);
+        c->deDesde->setDate(QDate::currentDate().addDays(-dias));
+        c->deHasta->setDate(QDate::currentDate());
+    }
     Tiempos t;
     for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         LecturaEnCurso& lectura = consola.dbGrid1->Lectura();
@@ -63,7 +66,7 @@ Tiempos Corre(int dias, int vueltas) {
         q.FechaHora(QStringLiteral("Fina"), QDateTime(consola.deHasta->date(), QTime(0, 0)));
         QElapsedTimer r;
         r.start();
-        consola.dbGrid1->Modelo().Lee(q, ColumnasGuias());
+        otra.dbGrid1->Modelo().Lee(q, ColumnasGuias());
         QCoreApplication::processEvents();
         t.entera = std::min(t.entera, r.nsecsElapsed() / 1e9);
     }
