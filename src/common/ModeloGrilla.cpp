@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <numeric>
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -267,17 +268,25 @@ void ModeloGrilla::MuestraParte() {
         enPartes_ = true;
         return;
     }
-    size_t filas = datos_.empty() ? 0 : datos_.front().nulo.size();
-    for (const Datos& d : datos_)
-        filas = std::min(filas, d.nulo.size());
-    const size_t antes = orden_.size();
+    const size_t filas = FilasGuardadas(), antes = orden_.size();
     if (filas <= antes)
         return;
     beginInsertRows({}, int(antes), int(filas) - 1);
-    orden_.resize(filas);
-    for (size_t i = antes; i < filas; ++i)
-        orden_[i] = int(i);
+    AgregaAlOrden(filas);
     endInsertRows();
+}
+
+size_t ModeloGrilla::FilasGuardadas() const {
+    size_t filas = datos_.empty() ? 0 : datos_.front().nulo.size();
+    for (const Datos& d : datos_)
+        filas = std::min(filas, d.nulo.size());
+    return filas;
+}
+
+void ModeloGrilla::AgregaAlOrden(size_t filas) {
+    const size_t antes = orden_.size();
+    orden_.resize(filas);
+    std::iota(orden_.begin() + std::ptrdiff_t(antes), orden_.end(), int(antes));
 }
 
 void ModeloGrilla::Completa() {
@@ -287,8 +296,6 @@ void ModeloGrilla::Completa() {
     }
     MuestraParte();
     enPartes_ = false;
-    for (Datos& d : datos_)
-        d.LiberaSobrantes();
     // Rows that arrived after a title click are put in their place.
     if (ultimaColumnaOrdenada_ >= 0)
         Ordena(ultimaColumnaOrdenada_, ultimaAscendente_);
@@ -303,7 +310,6 @@ void ModeloGrilla::FijaTipo(int campo, TipoCampo tipo) {
 void ModeloGrilla::Publica(const std::vector<DefColumna>& columnas) {
     beginResetModel();
     reserva_.clear();
-    size_t filas = datos_.empty() ? 0 : datos_.front().nulo.size();
     for (Datos& d : datos_) {
         if (!d.tipoFijado) {
             d.tipo = TipoCampo::Texto;
@@ -311,11 +317,9 @@ void ModeloGrilla::Publica(const std::vector<DefColumna>& columnas) {
             d.fin.assign(d.nulo.size(), 0);
         }
         d.LiberaSobrantes();
-        filas = std::min(filas, d.nulo.size());
     }
-    orden_.resize(filas);
-    for (size_t i = 0; i < filas; ++i)
-        orden_[i] = int(i);
+    orden_.clear();
+    AgregaAlOrden(FilasGuardadas());
     ArmaColumnas(columnas);
     activo_ = true;
     ultimaColumnaOrdenada_ = -1;

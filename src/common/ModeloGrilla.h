@@ -198,6 +198,10 @@ private:
     };
 
     void ArmaColumnas(const std::vector<DefColumna>& columnas);
+    // The rows every field holds so far (a read fills the fields one after another).
+    size_t FilasGuardadas() const;
+    // The rows up to `filas` appended to the shown order, in the order they were read.
+    void AgregaAlOrden(size_t filas);
     // Display text of a value kept in the integer vector (whole numbers, bits, dates).
     static void FormateaEntero64(std::string& s, TipoCampo tipo, const Formato& f, std::int64_t v);
 

@@ -194,8 +194,7 @@ int Consulta::Ejecuta() {
 
 void Consulta::AbreEn(ReceptorFilas& receptor) {
     if (const auto lectura = AbrePorPartes(receptor))
-        while (!lectura->Lee(LecturaPorPartes::kTodas)) {
-        }
+        lectura->LeeTodo();
 }
 
 std::unique_ptr<LecturaPorPartes> Consulta::AbrePorPartes(ReceptorFilas& receptor) {

@@ -302,7 +302,6 @@ std::unique_ptr<LectorEnlazado> LectorEnlazado::Para(QSqlQuery& consulta, Recept
     api.setAttr(e->st, SQL_ATTR_ROWS_FETCHED_PTR, &e->leidas, 0);
     for (size_t i = 0; i < e->columnas.size(); ++i) {
         Columna& c = e->columnas[i];
-        c.largos.resize(e->filasPorLote);
         if (c.suelta)
             continue;
         c.datos.resize(size_t(c.ancho) * e->filasPorLote);

@@ -15,12 +15,6 @@ std::unique_ptr<MotorConsulta> MotorConsulta::Para(Conexion& conexion) {
     return std::make_unique<MotorOdbc>(conexion);
 }
 
-void MotorConsulta::AbreEn(const Consulta& c, ReceptorFilas& receptor) {
-    const std::unique_ptr<LecturaPorPartes> lectura = AbrePorPartes(c, receptor);
-    while (!lectura->Lee(LecturaPorPartes::kTodas)) {
-    }
-}
-
 void MotorConsulta::Vincula(QSqlQuery& q, const QString& sql,
                             const std::function<QVariant(const QString&)>& valor) {
     QStringList vistos;

@@ -27,6 +27,11 @@ public:
     // ended, its sink completed. On a failure the sink is discarded and the error raised.
     virtual bool Lee(std::int64_t filas) = 0;
     static constexpr std::int64_t kTodas = std::numeric_limits<std::int64_t>::max();
+    // Reads every row that is left.
+    void LeeTodo() {
+        while (!Lee(kTodas)) {
+        }
+    }
 };
 
 class MotorConsulta {
@@ -45,9 +50,6 @@ public:
     // statement fails, the sink left with no rows.
     virtual std::unique_ptr<LecturaPorPartes> AbrePorPartes(const Consulta& c,
                                                             ReceptorFilas& receptor) = 0;
-    // The rows straight into a sink, read whole; on a failure the sink is left with no rows
-    // and the error raised.
-    void AbreEn(const Consulta& c, ReceptorFilas& receptor);
     // A batch that declares variables goes to SQL Server whole (they live for one batch); the
     // embedded server runs every batch statement by statement.
     virtual bool LoteConVariablesEntero() const = 0;

@@ -229,12 +229,8 @@ void MotorOdbc::Abre(const Consulta& c, QStringList& campos, std::vector<QVarian
     QSqlQuery q = Corre(c);
     // Plain columns are read in bound rowsets too: Qt's driver reads a text in the bytes the
     // server declares, and a text of accented letters near its column's width arrives empty.
-    {
-        FilasDeValores valores(campos, filas);
-        LecturaServidor lectura(conexion_, std::move(q), valores);
-        while (!lectura.Lee(LecturaPorPartes::kTodas)) {
-        }
-    }
+    FilasDeValores valores(campos, filas);
+    LecturaServidor(conexion_, std::move(q), valores).LeeTodo();
 }
 
 int MotorOdbc::Ejecuta(const Consulta& c) {
