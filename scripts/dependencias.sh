@@ -12,6 +12,7 @@ PAQUETES=(
   fonts-liberation xvfb xauth imagemagick poppler-utils
   python3 python3-aiosmtpd python3-pymssql freetds-bin
   libqrencode-dev zbar-tools
+  libreoffice-calc-nogui
 )
 
 faltan=()
